@@ -1,0 +1,47 @@
+# rediv_library(NAME DIRS dir... [DEPS target...] [PRIVATE_DEPS target...])
+# A core layer: every .cpp in the named folders under core/. The include root
+# is core/, so headers are included as "base/result.h".
+function(rediv_library name)
+    cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+    set(sources "")
+    foreach(dir IN LISTS ARG_DIRS)
+        file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/core/${dir}/*.cpp)
+        list(APPEND sources ${found})
+    endforeach()
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/core)
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/core)
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    endif()
+endfunction()
+
+# rediv_tests(AREA DEPS target...)
+# One test program per area from tests/AREA/*_test.cpp. Files named
+# *_media_test.cpp go to a second program labelled "media": they run the real
+# ffmpeg on the media that the "media" fixture makes once per run.
+function(rediv_tests area)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*_test.cpp)
+    file(GLOB media CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*_media_test.cpp)
+    file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*_fixture.cpp)
+    set(plain ${all})
+    if(media)
+        list(REMOVE_ITEM plain ${media})
+    endif()
+    if(plain)
+        add_executable(${area}_tests ${plain} ${helpers})
+        target_link_libraries(${area}_tests PRIVATE rediv_test_support ${ARG_DEPS})
+        gtest_discover_tests(${area}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            PROPERTIES LABELS "${area}")
+    endif()
+    if(media)
+        add_executable(${area}_media_tests ${media} ${helpers})
+        target_link_libraries(${area}_media_tests PRIVATE rediv_test_support ${ARG_DEPS})
+        gtest_discover_tests(${area}_media_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            PROPERTIES LABELS "${area};media" FIXTURES_REQUIRED media)
+    endif()
+endfunction()

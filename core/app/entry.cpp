@@ -4,6 +4,7 @@
 #include <span>
 
 #include "app/version_mode.h"
+#include "mcp/rediv_mcp.h"
 
 namespace rediv {
 
@@ -14,8 +15,8 @@ int runEntry(const std::vector<std::string>& args) {
         std::fflush(stdout);
         return 0;
     }
-    std::fprintf(stderr, "rediv-core: this build has no mode for these arguments yet\n");
-    return 2;
+    // No mode flag ("--mcp" included): the MCP server on standard input and output.
+    return RedivMCP::runStdio(args, kBuildVersion);
 }
 
 } // namespace rediv

@@ -23,6 +23,7 @@
 #include "base/runtime_path.h"
 #include "base/stream_collector.h"
 #include "base/task_pool.h"
+#include "base/windows_shim.h"
 
 static_assert(__linux__, "this file uses Linux process and pipe calls");
 
@@ -300,10 +301,26 @@ void start(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle, Proce
     if (spec.cwd && !isFolder(*spec.cwd))
         return completion(ProcessRunnerError::launchFailed(*resolved, "ไม่มีโฟลเดอร์ทำงาน " + spec.cwd->string()));
 
+    // A batch file is never run itself: only an npm launcher is accepted, and
+    // Node.js runs the script it names.
+    std::string program = *resolved;
+    std::vector<std::string> arguments = spec.arguments;
+    if (WindowsShim::isBatch(program)) {
+        auto findNode = [&childPath]() { return RuntimePath::which("node", childPath, HostPlatform::current(),
+                                                                   currentEnvironment()); };
+        auto shim = WindowsShim::launch(program, arguments, WindowsShim::readFileText, WindowsShim::pathExists,
+                                        findNode);
+        if (auto* failure = std::get_if<WindowsShim::Failure>(&shim))
+            return completion(ProcessRunnerError::launchFailed(program, failure->description()));
+        auto& node = std::get<WindowsShim::Launch>(shim);
+        program = node.executable;
+        arguments = node.arguments;
+    }
+
     // FIXME: `automatic` priority must not lower while the performance mode is
     // turbo, once the performance mode exists.
-    const LaunchCommand command = launchCommand(*resolved, spec.arguments, spec.priority, taskpolicyPath(), true);
-    launch->executable = *resolved;
+    const LaunchCommand command = launchCommand(program, arguments, spec.priority, taskpolicyPath(), true);
+    launch->executable = program;
     const EnvironmentMap env = childEnvironment(spec, childPath);
 
     int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1}, inPipe[2] = {-1, -1};

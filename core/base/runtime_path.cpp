@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "base/home_directory.h"
+#include "base/windows_registry.h"
 
 extern char** environ;
 
@@ -109,9 +110,13 @@ namespace RuntimePath {
 std::string childPATH() {
     const EnvironmentMap env = currentEnvironment();
     const std::filesystem::path home = homeDirectory();
+    // The stored system PATH first (it holds tools installed after we
+    // started), then the one we inherited.
     auto inherited = env.find("PATH");
-    return compose(inherited == env.end() ? "" : inherited->second, home, currentRuntimeRoot(home),
-                   HostPlatforms::current(), env);
+    std::string base = WindowsRegistry::freshPATH().value_or("");
+    if (inherited != env.end() && !inherited->second.empty())
+        base += (base.empty() ? "" : ":") + inherited->second;
+    return compose(base, home, currentRuntimeRoot(home), HostPlatform::current(), env);
 }
 
 std::vector<std::string> runtimeDirectories(const std::filesystem::path& home,
@@ -235,7 +240,7 @@ std::optional<std::string> which(const std::string& name, const std::optional<st
 }
 
 std::optional<std::string> which(const std::string& name) {
-    return which(name, std::nullopt, HostPlatforms::current(), currentEnvironment());
+    return which(name, std::nullopt, HostPlatform::current(), currentEnvironment());
 }
 
 } // namespace RuntimePath

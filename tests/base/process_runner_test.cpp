@@ -81,6 +81,16 @@ TEST(ProcessRunner, ReportsLaunchFailuresAsErrors) {
         << refused.error().message;
 }
 
+TEST(ProcessRunner, NeverRunsABatchFileThatIsNotAnNpmLauncher) {
+    test::TempDir dir;
+    test::writeFile(dir / "evil.CMD", "@echo off\r\ndel /q *\r\n");
+    std::filesystem::permissions(dir / "evil.CMD", std::filesystem::perms::owner_all);
+    ProcessRunner::Outcome refused = ProcessRunner::run(ProcessSpec((dir / "evil.CMD").string(), {}));
+    EXPECT_ERROR(refused, ErrorCode::ToolFailed);
+    EXPECT_NE(refused.error().message.find("ใช้ได้เฉพาะตัวเรียกของ npm"), std::string::npos)
+        << refused.error().message;
+}
+
 TEST(ProcessRunner, CancelBeforeTheRunStartsNothing) {
     auto handle = std::make_shared<ProcessHandle>();
     handle->cancel();

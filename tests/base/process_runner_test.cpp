@@ -316,11 +316,12 @@ TEST(ProcessRunner, TheChildSeesTheEnvironmentTheRunnerBuilds) {
 }
 
 TEST(ProcessRunner, TheChildNeverInheritsOurStreamsOrDescriptors) {
-    // Standard input is /dev/null unless fed, so `cat` ends at once; only
-    // descriptors 0-2 reach the child.
-    ProcessResult fds = runOK(shell("cat; ls /proc/$$/fd | tr '\\n' ' '; readlink /proc/$$/fd/0"));
-    EXPECT_EQ(fds.stdout, "0 1 2 /dev/null\n");
-    EXPECT_EQ(fds.exitCode, 0);
+    // Standard input is /dev/null unless fed, so `cat` ends at once.
+    ProcessResult input = runOK(shell("cat; exec readlink /proc/self/fd/0"));
+    EXPECT_EQ(input.stdout, "/dev/null\n");
+    // Only descriptors 0-2 reach the child (3 is the folder `ls` reads).
+    ProcessResult fds = runOK(ProcessSpec("ls", {"/proc/self/fd"}));
+    EXPECT_EQ(fds.stdout, "0\n1\n2\n3\n");
 
     ProcessSpec fed("cat", {});
     fed.stdin = ProcessSpec::Stdin::data("ข้อมูล\n");

@@ -1,7 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/url_text.h"
+#include "base/url.h"
+#include "timeline/file_names.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv {
@@ -11,8 +12,8 @@ namespace {
 constexpr const char* kProposeName = "เสนอจุดตัดจาก AI";
 
 bool matchesClipName(const TimelineSegment& s, const std::string& clipName) {
-    std::string file = URLText::lastPathComponent(s.sourceURL);
-    return URLText::deletingPathExtension(file) == clipName || file == clipName || s.label == clipName;
+    std::string file = URL{s.sourceURL}.lastPathComponent();
+    return deletingPathExtension(file) == clipName || file == clipName || s.label == clipName;
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "base/url_text.h"
+#include "base/url.h"
+#include "timeline/file_names.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv {
@@ -89,13 +90,13 @@ bool TimelineDocument::hasVoiceOver() const {
 }
 
 std::optional<std::string> TimelineDocument::voiceAudioURL(const std::string& clipURL) const {
-    auto it = voiceAudio.find(URLText::path(clipURL));
+    auto it = voiceAudio.find(URL{clipURL}.path());
     if (it == voiceAudio.end())
         return std::nullopt;
     std::error_code error;
     if (!std::filesystem::exists(it->second, error))
         return std::nullopt;
-    return URLText::fileURL(it->second);
+    return URL::fileURL(it->second).absoluteString;
 }
 
 TimelineDocument::UndoName TimelineDocument::addAudio(const std::string& url, double at, double duration,
@@ -190,7 +191,7 @@ TimelineDocument::UndoName TimelineDocument::detachAudio(const std::set<UUID>& s
             sound.timelineStart = shot.timelineStart;
             sound.provenance = Provenance::manual;
             sound.label = shot.label.empty()
-                              ? URLText::deletingPathExtension(URLText::lastPathComponent(shot.sourceURL))
+                              ? stemOf(shot.sourceURL)
                               : shot.label;
             sound.speed = shot.speed;
             sound.speedCurve = shot.speedCurve;

@@ -4,7 +4,8 @@
 #include <atomic>
 #include <cmath>
 
-#include "base/url_text.h"
+#include "base/url.h"
+#include "timeline/file_names.h"
 
 namespace rediv {
 
@@ -34,7 +35,7 @@ TimelineDocument TimelineDocument::fromClips(const std::vector<TimelineClip>& cl
         segment.sourceURL = clip.url;
         segment.sourceStart = 0;
         segment.duration = *clip.durationS;
-        segment.label = URLText::deletingPathExtension(URLText::lastPathComponent(clip.url));
+        segment.label = stemOf(clip.url);
         main.segments.push_back(std::move(segment));
     }
     TimelineDocument document;

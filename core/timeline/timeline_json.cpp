@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/lenient_json.h"
-#include "base/url_text.h"
+#include "base/url.h"
 
 namespace rediv {
 
@@ -27,7 +27,7 @@ template <> struct JSONCoding<URLString> {
     static Result<URLString> decode(const JSONValue& json, const JSONDecoder&) {
         if (!json.isString())
             return typeMismatch("URL", json);
-        if (!URLText::isValid(json.asString()))
+        if (!URL::parse(json.asString()))
             return Error::invalidInput("Invalid URL string.");
         return URLString{json.asString()};
     }

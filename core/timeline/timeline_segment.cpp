@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/url_text.h"
+#include "base/url.h"
 
 namespace rediv {
 
@@ -35,7 +35,7 @@ std::vector<KeyframeProperty> animatedPropertiesByName(const TimelineSegment& se
     return out;
 }
 
-bool TimelineSegment::isGapClip() const { return URLText::scheme(sourceURL) == "dizezov-gap"; }
+bool TimelineSegment::isGapClip() const { return URL{sourceURL}.scheme() == "dizezov-gap"; }
 
 // FIXME: with a speed curve the source seconds come from the curve's time map
 // once the speed-curve record arrives; until then the constant speed stands in.

@@ -138,7 +138,7 @@ Result<void> mvRecycle(const fs::path& item) {
 }
 
 fs::path appTrashFolder(const fs::path& home) {
-    return HostPlatform::current().appDataBase(home) / "Dizezov" / "Trash";
+    return HostPlatforms::appDataBase(HostPlatforms::current(), home) / "Dizezov" / "Trash";
 }
 
 fs::path appTrashFolder() { return appTrashFolder(homeFolder()); }

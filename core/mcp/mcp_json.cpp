@@ -88,24 +88,6 @@ std::size_t validSequence(std::string_view s, std::size_t i, std::size_t& bad) {
 
 } // namespace
 
-std::string repairUTF8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::size_t bad = 1;
-        const std::size_t n = validSequence(bytes, i, bad);
-        if (n > 0) {
-            out.append(bytes.substr(i, n));
-            i += n;
-            continue;
-        }
-        out += "\xEF\xBF\xBD";
-        i += bad;
-    }
-    return out;
-}
-
 std::string firstCodePoints(std::string_view text, std::size_t count) {
     std::size_t i = 0;
     std::size_t seen = 0;

@@ -40,8 +40,6 @@ bool isAtLeast20250618(std::string_view protocolVersion);
 
 } // namespace MCPJSONOps
 
-// Invalid UTF-8 sequences become U+FFFD, so no input line fails to read.
-std::string repairUTF8(std::string_view bytes);
 // At most `count` code points of valid UTF-8 text (for log lines).
 std::string firstCodePoints(std::string_view text, std::size_t count);
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <unistd.h>
 
+#include "base/utf8_repair.h"
 #include "mcp/mcp_log.h"
 #include "mcp/mcp_resume.h"
 

@@ -48,11 +48,9 @@ TEST(MCPJSON, DeepNestingFailsToParseInsteadOfCrashing) {
     EXPECT_FALSE(MCPJSONOps::parse(deep).ok());
 }
 
-TEST(MCPJSON, RepairsInvalidUTF8) {
-    EXPECT_EQ(repairUTF8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
-    EXPECT_EQ(repairUTF8("\xE0\xB8"), "\xEF\xBF\xBD");
-    EXPECT_EQ(repairUTF8("สวัสดี"), "สวัสดี");
+TEST(MCPJSON, LogEchoCutsWholeCodePoints) {
     EXPECT_EQ(firstCodePoints("สวัสดี", 2), "สว");
+    EXPECT_EQ(firstCodePoints("ab", 5), "ab");
 }
 
 struct DecodeCase {

@@ -64,7 +64,7 @@ TEST_F(TranscriptToolTest, CutsTextAnswersWithANoteOfWhatIsLeft) {
 TEST_F(TranscriptToolTest, JsonAnswerIsThePrettyFileCutAtFourTimesTheLimit) {
     write("t.json", R"({"text":"ก่อนหน้า"})");
     EXPECT_EQ(textOf(transcriptFile(m_dir / "t.json", "json", "L", 1000)), "{\n  \"text\": \"ก่อนหน้า\"\n}");
-    EXPECT_EQ(textOf(transcriptFile(m_dir / "t.json", "json", "L", 2)), "{\n  \"\n…(ตัดท้าย)");
+    EXPECT_EQ(textOf(transcriptFile(m_dir / "t.json", "json", "L", 2)), "{\n  \"tex\n…(ตัดท้าย)");
     EXPECT_EQ(textOf(transcriptFile(m_dir / "t.json", "text", "L", 100)), "L\nก่อนหน้า");
     write("bad.json", "{");
     MCPToolResult bad = transcriptFile(m_dir / "bad.json", "text", "L", 100);

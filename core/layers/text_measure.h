@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace rediv::layers {
+
+// User-perceived characters (extended grapheme clusters) of UTF-8 text, so a
+// Thai vowel or tone mark never counts on its own.
+std::size_t graphemeCount(std::string_view text);
+
+} // namespace rediv::layers

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "base/url.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv::layers {
@@ -53,5 +54,17 @@ namespace rediv::layers {
 // FIXME: the default inset frame of a small inserted picture belongs to the
 // item looks; until they arrive a placed clip keeps its own frame (none).
 inline TimelineSegment withDefaultInsertFrame(const TimelineDocument&, TimelineSegment segment) { return segment; }
+
+} // namespace rediv::layers
+
+namespace rediv::layers {
+
+// The file name of a segment's source, percent-decoded.
+inline std::string sourceFileName(const TimelineSegment& segment) {
+    std::optional<URL> url = URL::parse(segment.sourceURL);
+    if (!url)
+        return {};
+    return url->lastPathComponent();
+}
 
 } // namespace rediv::layers

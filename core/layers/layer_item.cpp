@@ -3,7 +3,6 @@
 #include <array>
 #include <optional>
 
-#include "timeline/overlay_enums.h"
 
 namespace rediv {
 namespace {
@@ -49,18 +48,6 @@ Result<LayerItemRef> decodeLayerItemRef(const JSONValue& value) {
     if (!parsed)
         return Error::invalidInput("LayerItemRef: \"_0\" must be a UUID");
     return LayerItemRef{*family, *parsed};
-}
-
-LayerItemSort layerItemSort(OverlayKind kind) {
-    switch (kind) {
-    case OverlayKind::image:
-        return LayerItemSort::image;
-    case OverlayKind::text:
-        return LayerItemSort::text;
-    case OverlayKind::caption:
-        return LayerItemSort::caption;
-    }
-    return LayerItemSort::text;
 }
 
 std::string_view rowName(LayerItemSort sort) {

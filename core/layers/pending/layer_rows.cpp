@@ -89,6 +89,18 @@ std::set<UUID> rowsHoldingItems(const TimelineDocument& doc) {
     return ids;
 }
 
+LayerItemSort layerItemSort(OverlayKind kind) {
+    switch (kind) {
+    case OverlayKind::image:
+        return LayerItemSort::image;
+    case OverlayKind::text:
+        return LayerItemSort::text;
+    case OverlayKind::caption:
+        return LayerItemSort::caption;
+    }
+    return LayerItemSort::text;
+}
+
 bool effectCovers(VideoEffectKind kind) {
     if (kind == VideoEffectKind::zoomLens)
         return true;

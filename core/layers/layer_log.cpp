@@ -1,8 +1,11 @@
 #include "layers/layer_log.h"
 
+#include "base/dev_log.h"
+
 namespace rediv::layers {
 
-// FIXME: write through the developer log once it exists; until then the line is dropped.
-void logLayers(const std::string&, const std::string&) {}
+void logLayers(const std::string& message, const std::string& detail) {
+    DevLog::log(DevLog::Level::info, "layers", message, detail);
+}
 
 } // namespace rediv::layers

@@ -4,7 +4,10 @@
 // in one place so the layer code reads the same whatever the model's spelling.
 
 #include <cstddef>
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "base/url.h"
 #include "timeline/timeline_document.h"
@@ -65,6 +68,29 @@ inline std::string sourceFileName(const TimelineSegment& segment) {
     if (!url)
         return {};
     return url->lastPathComponent();
+}
+
+} // namespace rediv::layers
+
+namespace rediv::layers {
+
+// The overlays that are drawn: not cut away, not of a hidden kind, not on a
+// hidden overlay-video row; in list order.
+inline std::vector<OverlayItem> visibleOverlays(const TimelineDocument& doc) {
+    std::vector<OverlayItem> shown;
+    for (const OverlayItem& overlay : doc.overlays) {
+        if (overlay.cutAway)
+            continue;
+        if (std::find(doc.hiddenOverlayKinds.begin(), doc.hiddenOverlayKinds.end(), overlay.kind) !=
+            doc.hiddenOverlayKinds.end())
+            continue;
+        const bool onHiddenRow = overlay.trackID && std::any_of(doc.tracks.begin(), doc.tracks.end(), [&](const TimelineTrack& t) {
+            return t.id == *overlay.trackID && isLayerRow(t) && t.isHidden;
+        });
+        if (!onHiddenRow)
+            shown.push_back(overlay);
+    }
+    return shown;
 }
 
 } // namespace rediv::layers

@@ -104,7 +104,7 @@ LayerItemSort layerItemSort(OverlayKind kind) {
 bool effectCovers(VideoEffectKind kind) {
     if (kind == VideoEffectKind::zoomLens)
         return true;
-    return !movesPicture(kind) && !drawsOnPixels(kind);
+    return !VideoEffectKinds::movesPicture(kind) && !VideoEffectKinds::drawsOnPixels(kind);
 }
 
 std::vector<RowItem> rowItems(const TimelineDocument& doc, std::size_t row) {

@@ -37,7 +37,7 @@ std::vector<const VideoEffect*> shownRowEffects(const TimelineDocument& doc) {
         return shown;
     const std::set<UUID> hidden = hiddenRowIDs(doc);
     for (const VideoEffect& effect : doc.effects) {
-        if (effect.cutAway || !paintsOver(effect.kind))
+        if (effect.cutAway || !VideoEffectKinds::paintsOver(effect.kind))
             continue;
         if (effect.trackID && hidden.contains(*effect.trackID))
             continue;
@@ -78,7 +78,7 @@ LayerRenderPlan renderPlan(const TimelineDocument& doc) {
             offRow.push_back(entry);
     };
     std::size_t i = 0;
-    for (const OverlayItem& overlay : doc.visibleOverlays())
+    for (const OverlayItem& overlay : layers::visibleOverlays(doc))
         add(overlay.trackID, {LayerItemRef::overlay(overlay.id), overlay.start, layers::itemEnd(overlay), i++});
     std::size_t e = 0;
     for (const VideoEffect* effect : shownRowEffects(doc))

@@ -40,7 +40,7 @@ function(rediv_tests area)
         add_executable(${area}_fault_tests ${fault} ${helpers})
         target_link_libraries(${area}_fault_tests PRIVATE rediv_test_support ${ARG_DEPS})
         gtest_discover_tests(${area}_fault_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-            PROPERTIES LABELS "${area};fault")
+            PROPERTIES LABELS fault)
     endif()
     if(plain)
         add_executable(${area}_tests ${plain} ${helpers})

@@ -8,48 +8,35 @@
 #include <optional>
 #include <string>
 
-#include "base/json_value.h"
-#include "project/atomic_file.h"
 #include "project/file_io.h"
-#include "project/project_copies.h"
+#include "project/project_repository.h"
 
 namespace rediv::FaultRecord {
 
-inline std::string text(long counter, int size) {
-    JSONValue record = JSONValue::object();
-    record["version"] = 1;
-    record["lastPhase"] = "n" + std::to_string(counter);
-    JSONValue clips = JSONValue::array();
+inline RedivProjectFile record(long counter, int size) {
+    RedivProjectFile file;
+    file.lastPhase = "n" + std::to_string(counter);
     for (int i = 0; i < size; ++i)
-        clips.push("/home/user/คลิป/ช่วงที่-" + std::to_string(i) + ".mp4");
-    record["clipPaths"] = std::move(clips);
-    return *writeJSON(record, {true, true});
+        file.clipPaths.push_back("/home/user/คลิป/ช่วงที่-" + std::to_string(i) + ".mp4");
+    return file;
 }
 
 inline Result<void> saveReporting(const std::filesystem::path& dir, long counter, int size) {
-    return AtomicFile::replace(dir / "project.json", text(counter, size));
+    return ProjectRepository::save(record(counter, size), dir);
 }
 
 inline bool save(const std::filesystem::path& dir, long counter, int size) {
     return saveReporting(dir, counter, size).ok();
 }
 
-inline bool backup(const std::filesystem::path& dir) {
-    return ProjectCopies::backup(dir, projectNow(), FileIO::system(), {}).ok();
-}
+inline bool backup(const std::filesystem::path& dir) { return ProjectRepository::backup(dir).ok(); }
 
 // The counter of a complete record, or nothing for a missing or half file.
 inline std::optional<long> counter(const std::filesystem::path& dir) {
-    Result<std::string> bytes = readProjectBytes(dir / "project.json");
-    if (!bytes)
+    Result<PeekedProject> peeked = ProjectRepository::peek(dir);
+    if (!peeked || !peeked->issues.empty() || peeked->file.lastPhase.size() < 2)
         return std::nullopt;
-    Result<JSONValue> json = parseJSON(*bytes);
-    if (!json || !json->isObject())
-        return std::nullopt;
-    const JSONValue* phase = json->find("lastPhase");
-    if (phase == nullptr || !phase->isString() || phase->asString().size() < 2)
-        return std::nullopt;
-    return std::stol(phase->asString().substr(1));
+    return std::stol(peeked->file.lastPhase.substr(1));
 }
 
 } // namespace rediv::FaultRecord

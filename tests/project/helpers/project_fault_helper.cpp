@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "project/helpers/fault_record.h"
+#include "project/locked_project.h"
 #include "project/project_lock.h"
 
 using namespace rediv;
@@ -50,15 +51,14 @@ int hold(const fs::path& dir, const char* owner) {
 
 int increment(const fs::path& dir, int count) {
     for (int i = 0; i < count; ++i) {
-        std::unique_ptr<ProjectLock> lock = ProjectLock::acquire(dir, "Dizezov test", 20);
-        if (!lock)
+        LockedProject::Opened opened = LockedProject::open(dir, "Dizezov test", 20);
+        if (opened.status != LockedProject::Status::opened)
             return 4;
-        std::optional<long> value = FaultRecord::counter(dir);
-        if (!value)
-            return 3;
-        if (!FaultRecord::save(dir, *value + 1, 20))
+        RedivProjectFile& file = opened.project->file();
+        file.lastPhase = "n" + std::to_string(std::stol(file.lastPhase.substr(1)) + 1);
+        if (!opened.project->save())
             return 1;
-        lock->release();
+        opened.project->release();
     }
     return 0;
 }

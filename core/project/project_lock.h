@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -14,6 +13,8 @@ namespace rediv {
 // same process, and the lock ends with the holder (a killed holder leaves the
 // file but never a stale lock). Readers take no lock. The file keeps the last
 // holder's line "<owner> pid <pid>\n"; nothing reads it back.
+class FileLock;
+
 class ProjectLock {
 public:
     ~ProjectLock();
@@ -40,11 +41,11 @@ public:
     const std::filesystem::path& dir() const { return m_dir; }
 
 private:
-    ProjectLock(std::filesystem::path dir, int fd) : m_dir(std::move(dir)), m_fd(fd) {}
+    ProjectLock(std::filesystem::path dir, std::shared_ptr<FileLock> lock)
+        : m_dir(std::move(dir)), m_lock(std::move(lock)) {}
 
     std::filesystem::path m_dir;
-    mutable std::mutex m_mutex;
-    int m_fd = -1;
+    std::shared_ptr<FileLock> m_lock;
 };
 
 } // namespace rediv

@@ -9,6 +9,7 @@
 #include "project/non_finite_heal.h"
 #include "project/project_id.h"
 #include "project/project_log.h"
+#include "platform/recycle_bin.h"
 
 namespace rediv {
 namespace fs = std::filesystem;
@@ -117,10 +118,11 @@ std::optional<ProjectDate> ProjectRepository::newestBackupDate(const fs::path& d
 }
 
 ProjectCopies::Disposer ProjectRepository::appTrash() {
-    // FIXME: move into the app trash of the platform layer once it is part of
-    // the core; until then surplus backups stay where they are.
     return [](const fs::path& path) -> Result<void> {
-        return Error::notFound("the app trash is not available: " + path.string());
+        Result<fs::path> moved = mvTrash(path);
+        if (!moved)
+            return moved.error();
+        return {};
     };
 }
 

@@ -78,6 +78,9 @@ TEST(ProjectStoreFault, KilledSaverLeavesTheOldOrTheNewRecord) {
 }
 
 TEST(ProjectStoreFault, KilledBackupNeverLeavesATruncatedBackup) {
+    // Surplus backups go to the app trash under HOME: keep it in a test folder.
+    test::TempDir home;
+    test::ScopedEnv homeEnv("HOME", home.path().string());
     std::mt19937 random(777);
     for (int round = 0; round < 25; ++round) {
         SCOPED_TRACE(round);

@@ -6,6 +6,7 @@
 #include "app/version_mode.h"
 #include "base/kit_vault.h"
 #include "mcp/rediv_mcp.h"
+#include "platform/core_heartbeat.h"
 
 namespace rediv::FlagDispatch {
 
@@ -111,8 +112,7 @@ int runAssetRoad(const std::vector<std::string>&) {
 int runDefaultRoad(const std::vector<std::string>& args) {
     (void)KitVault::hold();
     KitVault::releaseOnTermination();
-    // FIXME: start the heartbeat of the app's own core
-    // (CoreHeartbeat::startIfAppCore) once it exists.
+    CoreHeartbeat::startIfAppCore();
     return RedivMCP::runStdio(args, kBuildVersion);
 }
 

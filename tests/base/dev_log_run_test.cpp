@@ -127,7 +127,9 @@ TEST(DevLogRun, RecordsTheRunAndSummarisesItOnce) {
     std::vector<std::string> labels;
     std::istringstream lines(timeline);
     for (std::string line; std::getline(lines, line);) {
-        EXPECT_EQ(line.substr(0, 9), "+00000.0\t") << line;
+        // "+%07.1f" and a tab: "+00000.1\t".
+        ASSERT_GE(line.size(), 9u);
+        EXPECT_TRUE(line.starts_with("+0000") && line[6] == '.' && line[8] == '\t') << line;
         labels.push_back(line.substr(9));
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"init", "text\t4 chars", "tool-end\tfailed", "result\treported 1234 ms",

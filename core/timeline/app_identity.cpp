@@ -10,7 +10,7 @@ std::string supportEmail() {
 }
 
 std::filesystem::path appSupport(const std::filesystem::path& home, HostPlatform platform) {
-    return appDataBase(platform, home) / appSupportFolder / "";
+    return HostPlatforms::appDataBase(platform, home) / appSupportFolder / "";
 }
 
 } // namespace rediv::AppIdentity

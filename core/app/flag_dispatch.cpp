@@ -7,7 +7,6 @@
 #include "base/kit_vault.h"
 #include "mcp/rediv_mcp.h"
 #include "platform/core_heartbeat.h"
-#include "platform/core_heartbeat.h"
 
 namespace rediv::FlagDispatch {
 

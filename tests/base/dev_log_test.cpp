@@ -211,6 +211,24 @@ TEST(DevLogFile, DropsLinesWhenTheFolderCannotBeMade) {
     EXPECT_FALSE(file.file());
 }
 
+TEST(DevLog, ProcessEntriesTellSuccessFromFailure) {
+    DevTail tail(3, true);
+    tail.feed("a\nb\nc\nd\n");
+    const DevLog::Entry ok =
+        DevLog::processEntry("ffmpeg", {"-i", "a b.mp4"}, std::filesystem::path("/w"), 0, 1.234, &tail, "โน้ต");
+    EXPECT_EQ(ok.level, DevLog::Level::info);
+    EXPECT_EQ(ok.message, "ffmpeg สำเร็จ");
+    EXPECT_EQ(ok.detail, "exit 0 · 1.23 วิ · cwd /w · โน้ต\n$ ffmpeg -i 'a b.mp4'");
+
+    const DevLog::Entry failed = DevLog::processEntry("ffprobe", {}, std::nullopt, std::nullopt, 0.5, &tail, {});
+    EXPECT_EQ(failed.level, DevLog::Level::error);
+    EXPECT_EQ(failed.message, "ffprobe ล้มเหลว");
+    EXPECT_EQ(failed.detail, "exit - · 0.50 วิ\n$ ffprobe\n--- stderr (ท้าย 40 บรรทัด) ---\nb\nc\nd");
+
+    DevTail empty(40, true);
+    EXPECT_EQ(DevLog::processEntry("x", {}, std::nullopt, 2, 0, &empty, {}).detail, "exit 2 · 0.00 วิ\n$ x");
+}
+
 TEST(DevTail, KeepsTheLastLinesAndTheUnfinishedOne) {
     DevTail tail(40, true);
     for (int i = 1; i <= 100; ++i)
@@ -233,6 +251,64 @@ TEST(DevTail, KeepsNothingWhileTheLogIsOff) {
     tail.feed("x\n");
     tail.feedLine("y");
     EXPECT_EQ(tail.text(), "");
+}
+
+} // namespace
+} // namespace rediv
+
+namespace rediv {
+namespace {
+
+// Runs the stand-in logging process with its own settings and log folder.
+test::RunOutput runLogger(const test::TempDir& dir, const std::vector<std::string>& args,
+                          std::vector<std::string> env) {
+    std::vector<std::string> argv{(test::coreBinary().parent_path() / "fake_dev_log_writer").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    env.push_back("REDIV_DEVLOG_DIR=" + (dir / "logs").string());
+    env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
+    return test::runProgram(argv, "", env);
+}
+
+std::vector<std::string> logFiles(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST(DevLogProcess, WritesRedactedIndentedLinesIntoItsOwnFile) {
+    test::TempDir dir;
+    ASSERT_EQ(runLogger(dir, {}, {"DIZEZOV_APP_CORE=0"}).status, 0);
+    const std::vector<std::string> files = logFiles(dir / "logs");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].ends_with("-dizezov.log")) << files[0];
+    const std::string text = test::readFile(dir / "logs" / files[0]);
+    EXPECT_NE(text.find(" [WARN] [test] first\n    │ second | OPENAI_API_KEY=[REDACTED]\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" [ERROR] [tool] /bin/false ล้มเหลว | exit 1 · 0.25 วิ\n    │ $ /bin/false 'a b'\n"
+                        "    │ --- stderr (ท้าย 40 บรรทัด) ---\n    │ boom\n"),
+              std::string::npos)
+        << text;
+
+    // An MCP helper writes a helper log.
+    ASSERT_EQ(runLogger(dir, {"--mcp-assets"}, {}).status, 0);
+    std::size_t helpers = 0;
+    for (const std::string& name : logFiles(dir / "logs"))
+        helpers += name.ends_with("-dizezov-helper.log");
+    EXPECT_EQ(helpers, 1u);
+}
+
+TEST(DevLogProcess, TheSettingOffLeavesNoFolderAndNoFile) {
+    test::TempDir dir;
+    test::writeFile(dir / "config/dizezov/defaults.json", R"({"devLog": false})");
+    ASSERT_EQ(runLogger(dir, {}, {}).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "logs"));
+
+    // Anything but a boolean leaves the log on.
+    test::writeFile(dir / "config/dizezov/defaults.json", R"({"devLog": "no"})");
+    ASSERT_EQ(runLogger(dir, {}, {}).status, 0);
+    EXPECT_EQ(logFiles(dir / "logs").size(), 1u);
 }
 
 } // namespace

@@ -1,69 +1,65 @@
 #include "base/host_platform.h"
 
-namespace rediv {
+namespace rediv::HostPlatforms {
 
-std::optional<HostPlatform> HostPlatform::fromRawValue(std::string_view raw) {
+std::string_view rawValue(HostPlatform platform) {
+    switch (platform) {
+    case HostPlatform::macOS:
+        return "macOS";
+    case HostPlatform::windows:
+        return "windows";
+    case HostPlatform::linux:
+        break;
+    }
+    return "linux";
+}
+
+std::optional<HostPlatform> fromRawValue(std::string_view raw) {
     for (HostPlatform platform : allCases()) {
-        if (platform.rawValue() == raw)
+        if (rawValue(platform) == raw)
             return platform;
     }
     return std::nullopt;
 }
 
-const std::array<HostPlatform, 3>& HostPlatform::allCases() {
-    static const std::array<HostPlatform, 3> cases{macOS, windows, linux};
+const std::array<HostPlatform, 3>& allCases() {
+    static const std::array<HostPlatform, 3> cases{HostPlatform::macOS, HostPlatform::windows, HostPlatform::linux};
     return cases;
 }
 
-std::string_view HostPlatform::rawValue() const {
-    switch (m_value) {
-    case macOS:
-        return "macOS";
-    case windows:
-        return "windows";
-    case linux:
-        return "linux";
-    }
-    return "linux";
-}
-
-std::filesystem::path HostPlatform::appDataBase(const std::filesystem::path& home) const {
-    // A directory: the trailing separator matters to callers that append names.
-    switch (m_value) {
-    case macOS:
+std::filesystem::path appDataBase(HostPlatform platform, const std::filesystem::path& home) {
+    // A folder: the trailing separator matters to callers that append names.
+    switch (platform) {
+    case HostPlatform::macOS:
         return home / "Library/Application Support/";
-    case windows:
+    case HostPlatform::windows:
         return home / "AppData/Local/";
-    case linux:
+    case HostPlatform::linux:
         break;
     }
     return home / ".local/share/";
 }
 
-std::filesystem::path HostPlatform::venvPython(const std::filesystem::path& venv) const {
-    return m_value == windows ? venv / "Scripts/python.exe" : venv / "bin/python3";
+std::filesystem::path venvPython(HostPlatform platform, const std::filesystem::path& venv) {
+    return platform == HostPlatform::windows ? venv / "Scripts/python.exe" : venv / "bin/python3";
 }
 
-std::string_view HostPlatform::pathListSeparator() const { return m_value == windows ? ";" : ":"; }
-
-std::string_view HostPlatform::executableSuffix() const { return m_value == windows ? ".exe" : ""; }
-
-std::vector<std::string> HostPlatform::pythonCandidates() const {
-    if (m_value == windows)
+std::vector<std::string> pythonCandidates(HostPlatform platform) {
+    if (platform == HostPlatform::windows)
         return {"python", "py"};
     return {"python3"};
 }
 
-std::filesystem::path HostPlatform::claudeDesktopConfig(const std::filesystem::path& home) const {
-    switch (m_value) {
-    case macOS:
+std::filesystem::path claudeDesktopConfig(HostPlatform platform, const std::filesystem::path& home) {
+    switch (platform) {
+    case HostPlatform::macOS:
         return home / "Library/Application Support/Claude/claude_desktop_config.json";
-    case windows:
+    case HostPlatform::windows:
         return home / "AppData/Roaming/Claude/claude_desktop_config.json";
-    case linux:
+    case HostPlatform::linux:
         break;
     }
     return home / ".config/Claude/claude_desktop_config.json";
 }
 
-} // namespace rediv
+} // namespace rediv::HostPlatforms

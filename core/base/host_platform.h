@@ -9,37 +9,35 @@
 
 namespace rediv {
 
-// The operating-system family a piece of code works for, with the small
-// answers that differ between them. Code that behaves per platform takes one
-// as a parameter so every family can be exercised; `current()` is the one the
-// program runs on.
-class HostPlatform {
-public:
-    enum Value { macOS, windows, linux };
+// The platforms the core knows. Rules written for one platform (Windows path
+// forms, search-path spelling) take the platform as an argument, so they stay
+// testable here; the running core is always `current()`.
+enum class HostPlatform { macOS, windows, linux };
 
-    constexpr HostPlatform(Value value) : m_value(value) {}
+// The per-platform answers.
+namespace HostPlatforms {
 
-    static HostPlatform current() { return linux; }
-    // Exactly "macOS", "windows" or "linux" (case matters).
-    static std::optional<HostPlatform> fromRawValue(std::string_view raw);
-    static const std::array<HostPlatform, 3>& allCases();
+constexpr HostPlatform current() { return HostPlatform::linux; }
 
-    Value value() const { return m_value; }
-    std::string_view rawValue() const;
+constexpr std::string_view pathListSeparator(HostPlatform platform) {
+    return platform == HostPlatform::windows ? ";" : ":";
+}
 
-    // The per-user application-data folder under `home`.
-    std::filesystem::path appDataBase(const std::filesystem::path& home) const;
-    std::filesystem::path venvPython(const std::filesystem::path& venv) const;
-    std::string_view pathListSeparator() const;
-    std::string_view executableSuffix() const;
-    // Names to try, in order, when looking for a Python interpreter.
-    std::vector<std::string> pythonCandidates() const;
-    std::filesystem::path claudeDesktopConfig(const std::filesystem::path& home) const;
+constexpr std::string_view executableSuffix(HostPlatform platform) {
+    return platform == HostPlatform::windows ? ".exe" : "";
+}
 
-    friend bool operator==(HostPlatform, HostPlatform) = default;
+std::string_view rawValue(HostPlatform platform);
+// Exactly "macOS", "windows" or "linux" (case matters).
+std::optional<HostPlatform> fromRawValue(std::string_view raw);
+const std::array<HostPlatform, 3>& allCases();
 
-private:
-    Value m_value;
-};
+// The per-user application-data folder under `home`, as a folder path.
+std::filesystem::path appDataBase(HostPlatform platform, const std::filesystem::path& home);
+std::filesystem::path venvPython(HostPlatform platform, const std::filesystem::path& venv);
+// Names to try, in order, when looking for a Python interpreter.
+std::vector<std::string> pythonCandidates(HostPlatform platform);
+std::filesystem::path claudeDesktopConfig(HostPlatform platform, const std::filesystem::path& home);
 
+} // namespace HostPlatforms
 } // namespace rediv

@@ -183,6 +183,20 @@ template <JSONCodable T> struct JSONCoding<std::map<std::string, T>> {
             out.emplace(key, JSONCoding<T>::encode(value));
         return out;
     }
+    // "[:]" when empty, else ["key": value, …].
+    static std::string describe(const std::map<std::string, T>& values)
+        requires requires(const T& v) { JSONCoding<T>::describe(v); }
+    {
+        if (values.empty())
+            return "[:]";
+        std::string out = "[";
+        for (const auto& [key, value] : values) {
+            if (out.size() > 1)
+                out += ", ";
+            out += "\"" + key + "\": " + JSONCoding<T>::describe(value);
+        }
+        return out + "]";
+    }
 };
 
 // Strict reads of one field of a record's object, as a record's own decoder

@@ -5,34 +5,36 @@
 namespace rediv {
 namespace {
 
+using namespace HostPlatforms;
+
 TEST(HostPlatform, RawValuesAreExactAndOrdered) {
-    EXPECT_EQ(HostPlatform::fromRawValue("windows"), HostPlatform(HostPlatform::windows));
-    EXPECT_EQ(HostPlatform::fromRawValue("Windows"), std::nullopt);
-    EXPECT_EQ(HostPlatform::fromRawValue("linux "), std::nullopt);
-    const auto& all = HostPlatform::allCases();
+    EXPECT_EQ(fromRawValue("windows"), HostPlatform::windows);
+    EXPECT_EQ(fromRawValue("Windows"), std::nullopt);
+    EXPECT_EQ(fromRawValue("linux "), std::nullopt);
+    const auto& all = allCases();
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all[0].rawValue(), "macOS");
-    EXPECT_EQ(all[1].rawValue(), "windows");
-    EXPECT_EQ(all[2].rawValue(), "linux");
-    EXPECT_EQ(HostPlatform::current(), HostPlatform(HostPlatform::linux));
+    EXPECT_EQ(rawValue(all[0]), "macOS");
+    EXPECT_EQ(rawValue(all[1]), "windows");
+    EXPECT_EQ(rawValue(all[2]), "linux");
+    EXPECT_EQ(current(), HostPlatform::linux);
 }
 
 TEST(HostPlatform, AnswersDifferPerFamily) {
     const std::filesystem::path home = "/home/u";
-    HostPlatform mac = HostPlatform::macOS, win = HostPlatform::windows, lin = HostPlatform::linux;
-    EXPECT_EQ(win.appDataBase(home), "/home/u/AppData/Local/");
-    EXPECT_EQ(lin.appDataBase(home), "/home/u/.local/share/");
-    EXPECT_EQ(mac.appDataBase(home), "/home/u/Library/Application Support/");
-    EXPECT_EQ(win.venvPython("/v"), "/v/Scripts/python.exe");
-    EXPECT_EQ(lin.venvPython("/v"), "/v/bin/python3");
-    EXPECT_EQ(win.pathListSeparator(), ";");
-    EXPECT_EQ(lin.pathListSeparator(), ":");
-    EXPECT_EQ(win.executableSuffix(), ".exe");
-    EXPECT_EQ(mac.executableSuffix(), "");
-    EXPECT_EQ(win.pythonCandidates(), (std::vector<std::string>{"python", "py"}));
-    EXPECT_EQ(lin.pythonCandidates(), (std::vector<std::string>{"python3"}));
-    EXPECT_EQ(win.claudeDesktopConfig(home), "/home/u/AppData/Roaming/Claude/claude_desktop_config.json");
-    EXPECT_EQ(lin.claudeDesktopConfig(home), "/home/u/.config/Claude/claude_desktop_config.json");
+    auto mac = HostPlatform::macOS, win = HostPlatform::windows, lin = HostPlatform::linux;
+    EXPECT_EQ(appDataBase(win, home), "/home/u/AppData/Local/");
+    EXPECT_EQ(appDataBase(lin, home), "/home/u/.local/share/");
+    EXPECT_EQ(appDataBase(mac, home), "/home/u/Library/Application Support/");
+    EXPECT_EQ(venvPython(win, "/v"), "/v/Scripts/python.exe");
+    EXPECT_EQ(venvPython(lin, "/v"), "/v/bin/python3");
+    EXPECT_EQ(pathListSeparator(win), ";");
+    EXPECT_EQ(pathListSeparator(lin), ":");
+    EXPECT_EQ(executableSuffix(win), ".exe");
+    EXPECT_EQ(executableSuffix(mac), "");
+    EXPECT_EQ(pythonCandidates(win), (std::vector<std::string>{"python", "py"}));
+    EXPECT_EQ(pythonCandidates(lin), (std::vector<std::string>{"python3"}));
+    EXPECT_EQ(claudeDesktopConfig(win, home), "/home/u/AppData/Roaming/Claude/claude_desktop_config.json");
+    EXPECT_EQ(claudeDesktopConfig(lin, home), "/home/u/.config/Claude/claude_desktop_config.json");
 }
 
 } // namespace

@@ -34,16 +34,16 @@ std::vector<std::string> describe(const Report& report) {
     return lines;
 }
 
-} // namespace OverlayPlacement
-
-std::string_view rawValue(OverlayPlacement::ZoneKind kind) {
+std::string_view rawValue(ZoneKind kind) {
     switch (kind) {
-    case OverlayPlacement::ZoneKind::mouth: return "mouth";
-    case OverlayPlacement::ZoneKind::face: return "face";
-    case OverlayPlacement::ZoneKind::subject: return "subject";
+    case ZoneKind::mouth: return "mouth";
+    case ZoneKind::face: return "face";
+    case ZoneKind::subject: return "subject";
     }
     return "face";
 }
+
+} // namespace OverlayPlacement
 
 namespace {
 

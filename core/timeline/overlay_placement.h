@@ -40,6 +40,7 @@ struct Rect {
 
 // What a zone marks.
 enum class ZoneKind { mouth, face, subject };
+std::string_view rawValue(ZoneKind kind);
 
 // A region of one frame that titles should not cover.
 struct Zone {
@@ -161,7 +162,6 @@ template <> struct EnumCases<OverlayPlacement::ZoneKind> {
     static constexpr std::array all{OverlayPlacement::ZoneKind::mouth, OverlayPlacement::ZoneKind::face,
                                     OverlayPlacement::ZoneKind::subject};
 };
-std::string_view rawValue(OverlayPlacement::ZoneKind kind);
 
 // Strict: every key is required except the report's "note". Points are
 // written as [x, y].

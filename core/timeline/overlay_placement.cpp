@@ -1,6 +1,6 @@
 #include "timeline/overlay_placement.h"
 
-#include "timeline/grapheme_text.h"
+#include "base/graphemes.h"
 #include "timeline/record_json.h"
 
 namespace rediv {
@@ -28,7 +28,7 @@ std::vector<std::string> describe(const Report& report) {
         std::string reasons;
         for (const std::string& reason : move.reasons)
             reasons += (reasons.empty() ? "" : "/") + reason;
-        lines.push_back("“" + firstGraphemes(move.text, 24) + "” " + reasons);
+        lines.push_back("“" + Graphemes::prefix(move.text, 24) + "” " + reasons);
     }
     lines.insert(lines.end(), report.resized.begin(), report.resized.end());
     return lines;

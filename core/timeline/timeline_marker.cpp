@@ -1,27 +1,14 @@
 #include "timeline/timeline_marker.h"
 
-#include <cmath>
-#include <cstdio>
-
-#include "base/saturating.h"
+#include "base/rediv_format.h"
 #include "timeline/record_json.h"
 
 namespace rediv {
 
-std::string markerTimecode(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0)
-        return "0:00";
-    const std::int64_t whole = saturatingCast<std::int64_t>(seconds);
-    char text[48];
-    std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(whole / 60),
-                  static_cast<long long>(whole % 60));
-    return text;
-}
-
 std::string TimelineMarker::label() const {
-    std::string text = "#" + std::to_string(number) + " " + markerTimecode(start);
+    std::string text = "#" + std::to_string(number) + " " + RedivFormat::timecode(start);
     if (!isPoint())
-        text += "\u2013" + markerTimecode(end);
+        text += "\u2013" + RedivFormat::timecode(end);
     return text;
 }
 

@@ -34,8 +34,4 @@ template <> struct JSONCoding<TimelineMarker> {
     static JSONValue encode(const TimelineMarker& marker);
 };
 
-// "m:ss" of whole minutes and whole seconds (truncated); "0:00" for a
-// negative or non-finite time.
-std::string markerTimecode(double seconds);
-
 } // namespace rediv

@@ -9,9 +9,9 @@ namespace {
 using test::decodeText;
 using test::encodeText;
 
-TEST(PictureTrim, OptionalsAbsentWritesFiveKeys) {
-    Result<PictureTrim> trim =
-        decodeText<PictureTrim>(R"({"duration":8,"speed":1,"timelineStart":2,"sourceStart":0.5})");
+TEST(PictureTrim, WithoutFadeOutAndCurveWritesFiveKeys) {
+    Result<PictureTrim> trim = decodeText<PictureTrim>(
+        R"({"duration":8,"speed":1,"timelineStart":2,"sourceStart":0.5,"parkedFrom":"ignored","fadeOut":null})");
     ASSERT_OK(trim);
     EXPECT_FALSE(trim->speedCurve.has_value());
     EXPECT_FALSE(trim->fadeOut.has_value());

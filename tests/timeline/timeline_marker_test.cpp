@@ -40,8 +40,6 @@ TEST(TimelineMarker, LabelsAndPoints) {
     EXPECT_FALSE((TimelineMarker{UUID::random(), 1, 1, 1.05, ""}).isPoint());
     EXPECT_FALSE((TimelineMarker{UUID::random(), 1, std::nan(""), 1, ""}).isPoint());
     test::expectRoundTrip(range);
-    EXPECT_EQ(markerTimecode(-1), "0:00");
-    EXPECT_EQ(markerTimecode(1e300), "153722867280912930:07");
 }
 
 TEST(TimelineMarker, IdsAreWrittenUpperCaseAndReadInAnyCase) {

@@ -161,6 +161,8 @@ void log(Level level, std::string_view tag, std::string_view message, std::optio
     });
 }
 
+void drain() { queue().sync([] {}); }
+
 std::string commandLine(std::string_view tool, const std::vector<std::string>& args) {
     std::string line;
     auto append = [&](std::string_view part) {

@@ -51,6 +51,9 @@ bool isHelperProcess();
 void log(Level level, std::string_view tag, std::string_view message,
          std::optional<std::string_view> detail = std::nullopt);
 
+// Waits until every line queued so far has been handled (tests, diagnostics).
+void drain();
+
 // The summary entry of a finished child process.
 void process(std::string_view tag, std::string_view tool, const std::vector<std::string>& args,
              const std::optional<std::filesystem::path>& cwd, std::optional<std::int32_t> status, double seconds,

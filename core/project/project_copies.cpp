@@ -6,7 +6,7 @@
 
 #include "project/atomic_file.h"
 #include "project/file_io.h"
-#include "project/project_log.h"
+#include "base/dev_log.h"
 
 namespace rediv::ProjectCopies {
 namespace fs = std::filesystem;
@@ -105,7 +105,7 @@ std::optional<fs::path> keepUnreadableCopy(const fs::path& file, std::string_vie
     }
     Result<fs::path> made = writeCopy(dir, prefix + fileStamp(now), data, true, io);
     if (!made) {
-        projectLog(ProjectLogLevel::error, "project", "เก็บสำเนาไฟล์โปรเจกต์ที่อ่านไม่ได้ไม่สำเร็จ",
+        DevLog::log(DevLog::Level::error, "project", "เก็บสำเนาไฟล์โปรเจกต์ที่อ่านไม่ได้ไม่สำเร็จ",
                    (dir / (prefix + fileStamp(now))).string() + " · " + made.error().message);
         return std::nullopt;
     }

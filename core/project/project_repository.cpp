@@ -8,7 +8,7 @@
 #include "project/file_io.h"
 #include "project/non_finite_heal.h"
 #include "project/project_id.h"
-#include "project/project_log.h"
+#include "base/dev_log.h"
 #include "platform/recycle_bin.h"
 
 namespace rediv {
@@ -91,7 +91,7 @@ Result<void> ProjectRepository::save(const RedivProjectFile& file, const fs::pat
     std::string detail;
     for (std::size_t i = 0; i < healed->paths.size() && i < 8; ++i)
         detail += (i > 0 ? ", " : "") + healed->paths[i];
-    projectLog(ProjectLogLevel::warn, "project", "ค่าตัวเลขเสียในโปรเจกต์ — แทนด้วยค่าเดิมก่อนบันทึก", detail);
+    DevLog::log(DevLog::Level::warn, "project", "ค่าตัวเลขเสียในโปรเจกต์ — แทนด้วยค่าเดิมก่อนบันทึก", detail);
     return AtomicFile::replace(path, healed->data, io);
 }
 

@@ -9,7 +9,7 @@
 #include "project/locked_project.h"
 #include "project/project_copies.h"
 #include "project/project_id.h"
-#include "project/project_log.h"
+#include "base/dev_log.h"
 #include "project/thai_dates.h"
 
 namespace rediv::ProjectStore {
@@ -53,7 +53,7 @@ Result<ProjectLoadResult> loadChecked(const fs::path& dir) {
         std::optional<fs::path> copy =
             ProjectCopies::keepUnreadableCopy(path, *bytes, nullptr, {}, now, FileIO::system());
         const std::string& reason = file.error().message;
-        projectLog(ProjectLogLevel::error, "project", "อ่านไฟล์โปรเจกต์ไม่ได้",
+        DevLog::log(DevLog::Level::error, "project", "อ่านไฟล์โปรเจกต์ไม่ได้",
                    path.string() + " · " + reason + (copy ? "\nสำเนาเดิม: " + copy->string() : ""));
         std::string message = "อ่านไฟล์โปรเจกต์ไม่ได้: " + reason;
         if (copy)
@@ -66,7 +66,7 @@ Result<ProjectLoadResult> loadChecked(const fs::path& dir) {
     if (result.issues.empty())
         return result;
     result.backup = ProjectCopies::keepUnreadableCopy(path, *bytes, &result.issues, issuesOf, now, FileIO::system());
-    projectLog(ProjectLogLevel::warn, "project",
+    DevLog::log(DevLog::Level::warn, "project",
                "เปิดโปรเจกต์ได้ แต่อ่านบางส่วนไม่ได้ (" + std::to_string(result.issues.size()) + ")",
                path.string() + "\n" + joinLines(result.issues) +
                    (result.backup ? "\nสำเนาเดิม: " + result.backup->string() : ""));

@@ -12,7 +12,7 @@
 #include "project/file_io.h"
 #include "project/project_header.h"
 #include "project/project_id.h"
-#include "project/project_log.h"
+#include "base/dev_log.h"
 #include "project/thai_dates.h"
 
 namespace rediv::ProjectTrash {
@@ -225,7 +225,7 @@ bool discard(const Item& item, const fs::path& projectsBase, const DiscardAction
     Result<void> done = action(item.folder);
     if (done)
         return true;
-    projectLog(ProjectLogLevel::warn, "project", "ย้ายโปรเจกต์จากถังขยะของแอปไปถังขยะของ Finder ไม่สำเร็จ",
+    DevLog::log(DevLog::Level::warn, "project", "ย้ายโปรเจกต์จากถังขยะของแอปไปถังขยะของ Finder ไม่สำเร็จ",
                item.folder.string() + " · " + done.error().message);
     return false;
 }
@@ -255,7 +255,7 @@ int purgeOld(const fs::path& projectsBase, ProjectDate now, const DiscardAction&
             ++count;
             continue;
         }
-        projectLog(ProjectLogLevel::warn, "project", "ย้ายโปรเจกต์จากถังขยะของแอปไปถังขยะของ Finder ไม่สำเร็จ",
+        DevLog::log(DevLog::Level::warn, "project", "ย้ายโปรเจกต์จากถังขยะของแอปไปถังขยะของ Finder ไม่สำเร็จ",
                    entry.string() + " · " + done.error().message);
     }
     return count;

@@ -5,6 +5,7 @@
 //   increment DIR N    N times: lock (wait), read the counter, add 1, save, release
 //   read DIR MS        read project.json for MS milliseconds; exit 3 on a half file
 //   limited-save DIR BYTES  save a large record under a file size limit of BYTES
+//   limited-duplicate SRC BASE BYTES  duplicate and re-cut under that limit
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include "project/helpers/fault_record.h"
 #include "project/locked_project.h"
+#include "project/project_duplicate.h"
 #include "project/project_lock.h"
 
 using namespace rediv;
@@ -86,6 +88,20 @@ int limitedSave(const fs::path& dir, long bytes) {
     return 1;
 }
 
+int limitedDuplicate(const fs::path& source, const fs::path& base, long bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    limit.rlim_max = static_cast<rlim_t>(bytes);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 5;
+    Result<ProjectDuplicate::RunResult> run = ProjectDuplicate::run(source, base, projectNow(), std::vector<std::string>{});
+    if (run)
+        return 0;
+    std::printf("%s\n", run.error().message.c_str());
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +119,8 @@ int main(int argc, char** argv) {
         return increment(dir, std::atoi(argv[3]));
     if (command == "read")
         return readLoop(dir, std::atoi(argv[3]));
+    if (command == "limited-duplicate" && argc == 5)
+        return limitedDuplicate(dir, argv[3], std::atol(argv[4]));
     if (command == "limited-save")
         return limitedSave(dir, std::atol(argv[3]));
     return 2;

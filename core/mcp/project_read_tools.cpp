@@ -5,7 +5,7 @@
 
 #include "project/project_header.h"
 #include "project/project_repository.h"
-#include "timeline/timeline_json.h"
+#include "timeline/timeline_document.h"
 
 namespace rediv::ProjectReadTools {
 namespace {
@@ -27,13 +27,6 @@ std::string_view trimmed(std::string_view text) {
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::optional<TimelineDocument> decodeTimeline(const JSONValue& json) {
-    Result<TimelineDocument> document = JSONCoding<TimelineDocument>::decode(json, JSONDecoder());
-    if (!document)
-        return std::nullopt;
-    return std::move(*document);
 }
 
 void putMilliseconds(MCPJSON& object, std::string_view key, double seconds) {
@@ -106,13 +99,12 @@ MCPJSON timelineSummary(const TimelineDocument& document) {
 
 // The variant whose stored timeline is the open one; nothing unless the open
 // timeline came from a variant.
+// FIXME: use the variant store's own answer once it is part of the core.
 std::optional<std::size_t> openVariantIndex(const RedivProjectFile& file) {
     if (file.timelineSource != "variant" || !file.timeline || !file.variants)
         return std::nullopt;
-    const std::optional<TimelineDocument> open = decodeTimeline(*file.timeline);
-    for (std::size_t i = 0; open && i < file.variants->size(); ++i) {
-        const JSONValue* edited = (*file.variants)[i].find("edited");
-        if (edited && decodeTimeline(*edited) == open)
+    for (std::size_t i = 0; i < file.variants->size(); ++i) {
+        if ((*file.variants)[i].edited == file.timeline)
             return i;
     }
     return std::nullopt;
@@ -124,24 +116,16 @@ MCPJSON variantsSummary(const RedivProjectFile& file) {
         return list;
     const std::optional<std::size_t> open = openVariantIndex(file);
     for (std::size_t i = 0; i < file.variants->size(); ++i) {
-        const JSONValue& variant = (*file.variants)[i];
+        const ClipVariant& variant = (*file.variants)[i];
         MCPJSON entry = MCPJSON::object();
-        const std::string* id = MCPJSONOps::stringMember(variant, "id");
-        std::string upper = id ? *id : "";
-        std::transform(upper.begin(), upper.end(), upper.begin(),
-                       [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
-        entry["id"] = upper;
-        for (const char* key : {"title", "angle"}) {
-            const std::string* text = MCPJSONOps::stringMember(variant, key);
-            entry[key] = text ? *text : "";
-        }
-        const JSONValue* picks = variant.find("picks");
-        entry["picks"] = picks && picks->isArray() ? picks->asArray().size() : 0;
-        const JSONValue* edited = variant.find("handEdited");
-        entry["edited"] = edited && edited->isBool() && edited->asBool();
+        entry["id"] = variant.id.uuidString();
+        entry["title"] = variant.title;
+        entry["angle"] = variant.angle;
+        entry["picks"] = variant.picks.size();
+        entry["edited"] = variant.handEdited;
         entry["open"] = open == i;
-        if (const std::string* exported = MCPJSONOps::stringMember(variant, "exportedPath"))
-            entry["exportedPath"] = *exported;
+        if (variant.exportedPath)
+            entry["exportedPath"] = *variant.exportedPath;
         list.push(std::move(entry));
     }
     return list;
@@ -207,10 +191,9 @@ MCPJSON summary(const ReadOnlyProject& project) {
     out["dir"] = project.dir.string();
     if (file.timelineSource)
         out["timelineSource"] = *file.timelineSource;
-    std::optional<TimelineDocument> timeline = file.timeline ? decodeTimeline(*file.timeline) : std::nullopt;
     out["hasTimeline"] = file.timeline.has_value();
-    if (timeline)
-        putMilliseconds(out, "durationMs", timeline->duration());
+    if (file.timeline)
+        putMilliseconds(out, "durationMs", file.timeline->duration());
     return out;
 }
 
@@ -253,10 +236,8 @@ MCPJSON getProject(const ReadOnlyProject& project) {
         out["createdAt"] = isoDateText(*file.createdAt);
     out["hasMainTimeline"] = file.mainTimeline.has_value();
     out["variants"] = variantsSummary(file);
-    if (file.timeline) {
-        if (std::optional<TimelineDocument> timeline = decodeTimeline(*file.timeline))
-            out["timeline"] = timelineSummary(*timeline);
-    }
+    if (file.timeline)
+        out["timeline"] = timelineSummary(*file.timeline);
     MCPJSON files = MCPJSON::object();
     const std::pair<const char*, const char*> kFiles[] = {
         {"context", "analyze/context.json"}, {"cutEDL", "cut/edl.json"},   {"cutWords", "cut/words/final.json"},
@@ -282,10 +263,7 @@ std::optional<std::vector<TranscriptTool::Caption>> timelineCaptions(const ReadO
     if (!project.file.timeline)
         return std::nullopt;
     std::vector<TranscriptTool::Caption> captions;
-    std::optional<TimelineDocument> document = decodeTimeline(*project.file.timeline);
-    if (!document)
-        return captions;
-    for (const JSONValue* item : placedOverlays(*document, "caption")) {
+    for (const JSONValue* item : placedOverlays(*project.file.timeline, "caption")) {
         const std::string* text = MCPJSONOps::stringMember(*item, "text");
         captions.push_back({numberOr(*item, "start", 0), numberOr(*item, "duration", 0), text ? *text : ""});
     }

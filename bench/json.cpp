@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/json_value.h"
 
@@ -39,26 +40,24 @@ double seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 } // namespace
 
 int main() {
+    // One segment writes about 470 bytes: 45 000 of them make about 20 MB.
+    const int count = 45000;
     JSONValue segments = JSONValue::array();
-    std::string text;
-    int count = 0;
-    while (true) {
-        for (int i = 0; i < 5000; ++i)
-            segments.push(makeSegment(count++));
-        JSONValue document = JSONValue::object();
-        document["tracks"] = JSONValue::Array{JSONValue::Object{{"segments", segments}}};
-        text = *writeJSON(document);
-        if (text.size() >= 20u << 20)
-            break;
-    }
+    for (int i = 0; i < count; ++i)
+        segments.push(makeSegment(i));
+    JSONValue document = JSONValue::object();
+    document["tracks"] = JSONValue::Array{JSONValue::Object{{"segments", std::move(segments)}}};
+    const std::string text = *writeJSON(document);
     const double megabytes = static_cast<double>(text.size()) / (1 << 20);
     const int rounds = 5;
 
     auto start = std::chrono::steady_clock::now();
-    JSONValue parsed;
+    // Parsed values are kept until timing ends: freeing them is not parsing.
+    std::vector<JSONValue> results;
     for (int i = 0; i < rounds; ++i)
-        parsed = *parseJSON(text);
+        results.push_back(*parseJSON(text));
     const double parseSeconds = seconds(std::chrono::steady_clock::now() - start) / rounds;
+    const JSONValue& parsed = results.front();
 
     start = std::chrono::steady_clock::now();
     std::size_t written = 0;

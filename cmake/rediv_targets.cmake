@@ -42,6 +42,6 @@ function(rediv_tests area)
         add_executable(${area}_media_tests ${media} ${helpers})
         target_link_libraries(${area}_media_tests PRIVATE rediv_test_support ${ARG_DEPS})
         gtest_discover_tests(${area}_media_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-            PROPERTIES LABELS "${area};media" FIXTURES_REQUIRED media)
+            PROPERTIES LABELS media FIXTURES_REQUIRED media)
     endif()
 endfunction()

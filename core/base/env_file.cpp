@@ -12,6 +12,7 @@
 #include <unicode/utf8.h>
 
 #include "base/agent_execution_policy.h"
+#include "base/file_replace.h"
 #include "base/file_util.h"
 #include "base/home_directory.h"
 #include "base/kit_linker.h"
@@ -133,7 +134,7 @@ Result<void> moveIntoPlace(const fs::path& target, const fs::path& temporary) {
     bool exists = false;
     if (lstatIsDirectory(target, exists) && ::rmdir(target.c_str()) != 0)
         return Error::fromErrno("rmdir", target.string(), errno);
-    return replaceFileWith(target, temporary);
+    return mvReplace(target, temporary);
 }
 
 std::string blankedLine(std::string_view name) { return "# " + std::string(name) + "="; }

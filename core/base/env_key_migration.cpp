@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/agent_execution_policy.h"
-#include "base/dev_log_seam.h"
+#include "base/dev_log.h"
 
 namespace rediv {
 
@@ -54,7 +54,7 @@ EnvKeyMigration::Outcome EnvKeyMigration::run(const EnvFile& env, SecretStoring*
         }
         if (!result) {
             failed.push_back(name);
-            devLogWrite(DevLogLevel::warn, "keys", "ย้ายคีย์เข้า Keychain ไม่ได้ — คีย์ยังอยู่ใน .env",
+            DevLog::log(DevLog::Level::warn, "keys", "ย้ายคีย์เข้า Keychain ไม่ได้ — คีย์ยังอยู่ใน .env",
                         name + " · " + result.error().message);
             continue;
         }
@@ -71,10 +71,10 @@ EnvKeyMigration::Outcome EnvKeyMigration::run(const EnvFile& env, SecretStoring*
         Result<void> blanked = env.blankKeyLines(std::set<std::string, std::less<>>(stored.begin(), stored.end()));
         if (blanked) {
             outcome.moved = stored;
-            devLogWrite(DevLogLevel::info, "keys", "ย้ายคีย์เข้า Keychain", joined(stored, ", "));
+            DevLog::log(DevLog::Level::info, "keys", "ย้ายคีย์เข้า Keychain", joined(stored, ", "));
         } else {
             outcome.fileError = blanked.error().message;
-            devLogWrite(DevLogLevel::warn, "keys", "คีย์อยู่ใน Keychain แล้ว แต่ลบออกจาก .env ไม่ได้",
+            DevLog::log(DevLog::Level::warn, "keys", "คีย์อยู่ใน Keychain แล้ว แต่ลบออกจาก .env ไม่ได้",
                         blanked.error().message);
         }
     }

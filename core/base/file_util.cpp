@@ -27,14 +27,6 @@ Result<void> writeAll(int fd, std::string_view bytes, const fs::path& path) {
     return {};
 }
 
-void syncFolder(const fs::path& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 Result<std::string> readFileBytes(const fs::path& path) {
@@ -72,13 +64,6 @@ Result<void> createFileExclusively(const fs::path& path, std::string_view bytes,
         ::unlink(path.c_str());
         return written.error();
     }
-    return {};
-}
-
-Result<void> replaceFileWith(const fs::path& destination, const fs::path& source) {
-    if (::rename(source.c_str(), destination.c_str()) != 0)
-        return Error::fromErrno("rename", destination.string(), errno);
-    syncFolder(destination.parent_path());
     return {};
 }
 

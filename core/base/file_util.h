@@ -18,10 +18,6 @@ Result<std::string> readFileBytes(const std::filesystem::path& path);
 // and syncs; an existing entry of any kind, a link included, makes it fail.
 Result<void> createFileExclusively(const std::filesystem::path& path, std::string_view bytes, unsigned mode);
 
-// Moves `source` onto `destination` in one rename, replacing a file there, and
-// syncs the destination's folder. On failure the source stays where it was.
-Result<void> replaceFileWith(const std::filesystem::path& destination, const std::filesystem::path& source);
-
 // Whether an entry of any kind is at `path`, links followed (a dangling link
 // does not count).
 bool pathExists(const std::filesystem::path& path);

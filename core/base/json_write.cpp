@@ -90,32 +90,36 @@ private:
         m_out.append(static_cast<std::size_t>(depth) * 2, ' ');
     }
 
+    static bool needsEscape(unsigned char byte, bool escapeSlash) {
+        return byte < 0x20 || byte == '"' || byte == '\\' || (escapeSlash && byte == '/');
+    }
+
     void writeString(const std::string& text) {
         static constexpr char kHex[] = "0123456789abcdef";
         m_out += '"';
-        for (char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            switch (c) {
+        std::size_t run = 0; // start of the bytes not yet copied
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (!needsEscape(byte, m_options.escapeSlash))
+                continue;
+            m_out.append(text, run, i - run);
+            run = i + 1;
+            switch (byte) {
             case '"': m_out += "\\\""; continue;
             case '\\': m_out += "\\\\"; continue;
+            case '/': m_out += "\\/"; continue;
             case '\b': m_out += "\\b"; continue;
             case '\f': m_out += "\\f"; continue;
             case '\n': m_out += "\\n"; continue;
             case '\r': m_out += "\\r"; continue;
             case '\t': m_out += "\\t"; continue;
-            case '/':
-                m_out += m_options.escapeSlash ? "\\/" : "/";
-                continue;
             default: break;
             }
-            if (byte < 0x20) {
-                m_out += "\\u00";
-                m_out += kHex[byte >> 4];
-                m_out += kHex[byte & 0xF];
-                continue;
-            }
-            m_out += c;
+            m_out += "\\u00";
+            m_out += kHex[byte >> 4];
+            m_out += kHex[byte & 0xF];
         }
+        m_out.append(text, run, text.size() - run);
         m_out += '"';
     }
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/dev_log_seam.h"
+#include "base/dev_log.h"
 #include "base/performance_mode.h"
 
 namespace rediv {
@@ -63,7 +63,7 @@ void MemoryPressure::fire(Level level) {
     }
     for (const auto& handler : handlers)
         handler(level);
-    devLogWrite(DevLogLevel::info, "memory",
+    DevLog::log(DevLog::Level::info, "memory",
                 "หน่วยความจำเหลือน้อย (" + std::string(rawValue(level)) + ") — ล้างแคชภาพ " +
                     std::to_string(handlers.size()) + " ชุด");
 }

@@ -13,7 +13,7 @@
 #include <openssl/sha.h>
 
 #include "base/atomic_file.h"
-#include "base/dev_log_seam.h"
+#include "base/dev_log.h"
 #include "base/file_util.h"
 #include "base/json_value.h"
 #include "base/kit_linker.h"
@@ -129,7 +129,7 @@ EnvironmentMap PaidGrant::childEnvironment(const AppRuntime& runtime) {
     const std::string root = standardizedPath(runtime.root).string();
     if (!s.writtenTo.contains(root)) {
         if (Result<void> written = writeGrant(*s.token, runtime); !written) {
-            devLogWrite(DevLogLevel::error, "grant", "เขียนไฟล์สิทธิ์ใช้คีย์ไม่ได้", written.error().message);
+            DevLog::log(DevLog::Level::error, "grant", "เขียนไฟล์สิทธิ์ใช้คีย์ไม่ได้", written.error().message);
             return {};
         }
         s.writtenTo.insert(root);

@@ -7,6 +7,7 @@
 
 #include "base/app_runtime.h"
 #include "base/env_file.h"
+#include "base/file_replace.h"
 #include "base/file_util.h"
 #include "base/kit_linker.h"
 
@@ -184,7 +185,7 @@ Result<void> ProviderConfigFile::choose(std::string_view id, GenerationTask task
         ::unlink(temporary.c_str());
         return failure;
     }
-    if (Result<void> moved = replaceFileWith(file, temporary); !moved) {
+    if (Result<void> moved = mvReplace(file, temporary); !moved) {
         ::unlink(temporary.c_str());
         return moved.error();
     }

@@ -1,0 +1,233 @@
+#include "base/child_processes.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "base/task_pool.h"
+
+static_assert(__linux__, "this file reads /proc and is for Linux only");
+
+namespace rediv::ChildProcesses {
+
+namespace {
+
+std::mutex& registryLock() {
+    static auto* lock = new std::mutex();
+    return *lock;
+}
+
+struct Root {
+    std::uint64_t start = 0;
+    std::weak_ptr<ChildProcess> child;
+};
+
+std::map<int, Root>& roots() {
+    static auto* map = new std::map<int, Root>();
+    return *map;
+}
+
+struct ProcStat {
+    int pid = 0;
+    int ppid = 0;
+    int pgrp = 0;
+    unsigned long long startTicks = 0; // clock ticks after boot
+};
+
+std::optional<std::string> readSmallFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string content;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return content;
+}
+
+// /proc/PID/stat: "pid (comm) state ppid pgrp session ... starttime(22) ...";
+// comm may hold spaces and parentheses, so fields are counted after its last ')'.
+std::optional<ProcStat> readStat(int pid) {
+    std::optional<std::string> text = readSmallFile("/proc/" + std::to_string(pid) + "/stat");
+    if (!text)
+        return std::nullopt;
+    const std::size_t close = text->rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    ProcStat stat;
+    stat.pid = pid;
+    std::size_t pos = close + 2;
+    // Field 3 is the state; ppid is field 4, pgrp 5, starttime 22.
+    for (int field = 3; field <= 22 && pos < text->size(); ++field) {
+        const std::size_t end = std::min(text->find(' ', pos), text->size());
+        const std::string value = text->substr(pos, end - pos);
+        if (field == 4)
+            stat.ppid = std::atoi(value.c_str());
+        else if (field == 5)
+            stat.pgrp = std::atoi(value.c_str());
+        else if (field == 22)
+            stat.startTicks = std::strtoull(value.c_str(), nullptr, 10);
+        pos = end + 1;
+    }
+    return stat;
+}
+
+std::vector<ProcStat> allProcesses() {
+    std::vector<ProcStat> found;
+    DIR* dir = ::opendir("/proc");
+    if (!dir)
+        return found;
+    while (dirent* entry = ::readdir(dir)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0')
+            continue;
+        if (std::optional<ProcStat> stat = readStat(static_cast<int>(pid)))
+            found.push_back(*stat);
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// Boot time in microseconds since 1970, to compare process start times (kept
+// on the boot-time clock) with registration stamps. Taken from the two clocks
+// now rather than /proc/stat's whole seconds.
+std::uint64_t bootMicros() {
+    timespec boot{};
+    ::clock_gettime(CLOCK_BOOTTIME, &boot);
+    const std::uint64_t sinceBoot =
+        static_cast<std::uint64_t>(boot.tv_sec) * 1000000ULL + static_cast<std::uint64_t>(boot.tv_nsec) / 1000;
+    return nowStamp() - sinceBoot;
+}
+
+std::uint64_t startMicros(const ProcStat& stat) {
+    static const long ticks = ::sysconf(_SC_CLK_TCK);
+    return bootMicros() + stat.startTicks * 1000000ULL / static_cast<unsigned long long>(ticks > 0 ? ticks : 100);
+}
+
+// The group first (it holds the tree as started), then every descendant.
+void signalTree(int pid, int signal) {
+    const std::vector<int> below = descendants(pid);
+    ::kill(-pid, signal);
+    ::kill(pid, signal);
+    for (int child : below)
+        ::kill(child, signal);
+}
+
+std::vector<int> groupMembersSince(int group, std::uint64_t since) {
+    std::vector<int> members;
+    // Start times have clock-tick resolution: allow one tick of slack.
+    const std::uint64_t slack = 20000;
+    for (const ProcStat& stat : allProcesses())
+        if (stat.pgrp == group && startMicros(stat) + slack >= since)
+            members.push_back(stat.pid);
+    return members;
+}
+
+} // namespace
+
+std::vector<int> descendants(int pid) {
+    std::multimap<int, int> byParent;
+    for (const ProcStat& stat : allProcesses())
+        byParent.emplace(stat.ppid, stat.pid);
+    std::vector<int> found;
+    std::vector<int> pending{pid};
+    while (!pending.empty()) {
+        const int parent = pending.back();
+        pending.pop_back();
+        auto [first, last] = byParent.equal_range(parent);
+        for (auto it = first; it != last; ++it) {
+            found.push_back(it->second);
+            pending.push_back(it->second);
+        }
+    }
+    return found;
+}
+
+void registerChild(const std::shared_ptr<ChildProcess>& child) {
+    if (!child || child->pid() < 1)
+        return;
+    std::lock_guard guard(registryLock());
+    roots()[child->pid()] = {nowStamp(), child};
+}
+
+void unregisterChild(const ChildProcess& child) {
+    std::lock_guard guard(registryLock());
+    roots().erase(child.pid());
+}
+
+std::optional<std::uint64_t> registeredStart(const ChildProcess& child) {
+    std::lock_guard guard(registryLock());
+    auto found = roots().find(child.pid());
+    if (found == roots().end())
+        return std::nullopt;
+    return found->second.start;
+}
+
+std::vector<int> registeredIds() {
+    std::lock_guard guard(registryLock());
+    std::vector<int> ids;
+    for (const auto& [pid, start] : roots())
+        ids.push_back(pid);
+    return ids;
+}
+
+std::uint64_t nowStamp() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+void terminate(const std::shared_ptr<ChildProcess>& child, double grace) {
+    if (!child || child->pid() <= 0)
+        return;
+    const bool signalled = child->whileRunning([](int pid) { signalTree(pid, SIGTERM); });
+    if (!signalled)
+        return;
+    TaskPool::shared().after(std::chrono::duration<double>(grace), [child] {
+        child->whileRunning([](int pid) { signalTree(pid, SIGKILL); });
+    });
+}
+
+void terminateAllNow(double) {
+    std::vector<std::shared_ptr<ChildProcess>> children;
+    {
+        std::lock_guard guard(registryLock());
+        for (const auto& [pid, root] : roots())
+            if (std::shared_ptr<ChildProcess> child = root.child.lock())
+                children.push_back(std::move(child));
+    }
+    for (const auto& child : children)
+        child->whileRunning([](int pid) { signalTree(pid, SIGKILL); });
+}
+
+void terminateLeftovers(int group, std::uint64_t rootStart, std::uint64_t, double grace) {
+    if (group <= 0)
+        return;
+    const std::vector<int> members = groupMembersSince(group, rootStart);
+    if (members.empty())
+        return;
+    for (int pid : members)
+        ::kill(pid, SIGTERM);
+    TaskPool::shared().after(std::chrono::duration<double>(grace), [group, rootStart] {
+        for (int pid : groupMembersSince(group, rootStart))
+            ::kill(pid, SIGKILL);
+    });
+}
+
+} // namespace rediv::ChildProcesses

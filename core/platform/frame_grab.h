@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rediv {
+
+// Small stills of clips and pictures, and contact sheets of them, one ffmpeg
+// child each. Failures are quiet: a false answer or a missing pair.
+namespace FrameGrab {
+
+// How the stills of one `stills` call are made; the caller gives every field.
+struct StillSpec {
+    std::int64_t maxSide = 0;
+    double tolerance = 0; // carried for callers; every still is taken at its asked time
+    double quality = 0;   // 1 best … 0 poor
+};
+
+struct Still {
+    double t = 0;
+    std::filesystem::path url;
+
+    friend bool operator==(const Still&, const Still&) = default;
+};
+
+struct SheetItem {
+    std::filesystem::path image;
+    std::string label;
+};
+
+struct SheetLayout {
+    std::int64_t columns = 1;
+    std::int64_t cellW = 220;
+    std::int64_t imgH = 300;
+    std::int64_t labelH = 26;
+    std::int64_t gap = 6;
+    double quality = 0.8;
+
+    SheetLayout() = default;
+    explicit SheetLayout(std::int64_t columnCount) : columns(columnCount) {}
+
+    struct Size {
+        std::int64_t w = 0;
+        std::int64_t h = 0;
+        friend bool operator==(const Size&, const Size&) = default;
+    };
+    // The width always counts every column, also for fewer cells.
+    Size size(std::int64_t cells) const;
+};
+
+// Fits into a square of `maxSide`, keeps the aspect, never enlarges, even sides.
+std::string fitScale(std::int64_t maxSide);
+// ffmpeg's "-q:v" for a quality: (1 - q) × 20 + 0.5 truncated, clamped to 2…31.
+std::string ffmpegQuality(double quality);
+// A label made safe inside drawtext's quoted text.
+std::string filterEscape(std::string_view label);
+// The ":fontfile='…'" clause for a font file ("" for none).
+std::string fontClause(const std::optional<std::filesystem::path>& fontFile);
+
+// The font the sheet labels are drawn with: the bold Thai label font of the
+// shipped fonts folder when one is known; else a Thai-capable system font, so
+// Thai labels never come out as empty boxes; else none (ffmpeg's default).
+std::optional<std::filesystem::path> labelFont(const std::optional<std::filesystem::path>& fontsDirectory);
+
+// The ffmpeg arguments of one sheet (everything after the program).
+std::vector<std::string> sheetArguments(const std::vector<SheetItem>& items, const SheetLayout& layout,
+                                        const std::filesystem::path& output,
+                                        const std::optional<std::filesystem::path>& fontFile);
+
+// A reduced still of a file's first frame; true when it was written.
+bool jpeg(const std::filesystem::path& source, const std::filesystem::path& output, std::int64_t maxSide,
+          double quality);
+// One still per time, in order; `url` names each output just before its child
+// starts, also for times whose still then fails.
+std::vector<Still> stills(const std::filesystem::path& source, const std::vector<double>& times,
+                          const StillSpec& spec, const std::function<std::filesystem::path(double)>& url);
+// One labelled grid picture of the items; true when it was written. A label
+// font that a known fonts folder lacks fails the sheet.
+bool sheet(const std::vector<SheetItem>& items, const SheetLayout& layout, const std::filesystem::path& output,
+           const std::optional<std::filesystem::path>& fontsDirectory = std::nullopt);
+
+} // namespace FrameGrab
+
+} // namespace rediv

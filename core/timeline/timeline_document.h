@@ -1,0 +1,181 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/json_value.h"
+#include "base/lenient_json.h"
+#include "timeline/timeline_group.h"
+#include "timeline/timeline_track.h"
+
+namespace rediv {
+
+struct RenderSize {
+    double width = 1080;
+    double height = 1920;
+    friend bool operator==(const RenderSize&, const RenderSize&) = default;
+};
+
+// What the first timeline needs of one clip of the project's clip panel.
+struct TimelineClip {
+    std::string url;
+    bool included = false;
+    std::optional<double> durationS;
+};
+
+// Where a segment sits: (track index, segment index).
+struct SegmentLocation {
+    std::size_t trackIndex = 0;
+    std::size_t segmentIndex = 0;
+    friend bool operator==(const SegmentLocation&, const SegmentLocation&) = default;
+};
+
+// A project's editable timeline: a plain value. Every edit changes the value
+// in place and answers a Thai undo name when it changed something, or nothing
+// when it refused or had nothing to do (the value is then unchanged).
+// Edits that change a magnetic track end with relayout(); edits that remove
+// items end with pruneGroups().
+struct TimelineDocument {
+    using UndoName = std::optional<std::string>;
+    enum class Edge { start, end };
+
+    std::vector<TimelineTrack> tracks;
+    RenderSize renderSize;
+    double frameRate = 30; // assign through setFrameRate so it counts as chosen
+    bool frameRateIsExplicit = false;
+    // FIXME: overlay items, hidden kinds, markers, effects, speech spans, the
+    // default inset frame and the cover are kept as stored JSON until their own
+    // record types arrive.
+    std::vector<JSONValue> overlays;
+    std::vector<JSONValue> hiddenOverlayKinds;
+    std::vector<JSONValue> markers;
+    bool linkOverlaysToMain = true;
+    bool captionsFollowSpeech = true;
+    double captionShift = 0;
+    std::vector<JSONValue> effects;
+    bool effectsHidden = false;
+    std::map<std::string, std::string> voiceAudio; // source path -> voice file path
+    std::optional<JSONValue> speechSpans;
+    std::optional<UUID> captionRowID;
+    std::optional<JSONValue> insertFrameDefault;
+    std::vector<TimelineGroup> groups;
+    std::optional<JSONValue> cover;
+    UnreadableJSON unreadable;
+
+    friend bool operator==(const TimelineDocument&, const TimelineDocument&) = default;
+
+    // The first timeline of a project: one magnetic main track "วิดีโอ" with the
+    // included clips of known positive length, end to end in clip order.
+    static TimelineDocument fromClips(const std::vector<TimelineClip>& clips, RenderSize renderSize);
+
+    // Lookups: linear, first match wins.
+    std::optional<SegmentLocation> segment(const UUID& id) const;
+    std::optional<TimelineTrack> track(const UUID& id) const;
+    std::optional<std::size_t> primaryIndex() const;
+    TimelineSegment* findSegment(const UUID& id);
+    // Length: the largest end of a playing segment on any track.
+    double duration() const;
+    // Packs every magnetic track: each segment starts where the playing ones before it end.
+    void relayout();
+    void setFrameRate(double rate);
+    void setDetectedFrameRate(double rate);
+    // One frame in seconds: 1 ÷ max(1, frameRate).
+    double oneFrame() const;
+
+    // Transitions.
+    UndoName setTransition(const UUID& segmentID, double seconds);
+    UndoName setTransitionKind(const UUID& segmentID, TransitionKind kind, double defaultSeconds);
+    UndoName setTransitionOnAllCuts(TransitionKind kind, double seconds);
+
+    // Main-track segment edits.
+    UndoName trim(const UUID& segmentID, Edge edge, double to, std::optional<double> assetDuration);
+    UndoName split(double at, const std::optional<std::set<UUID>>& trackIDs);
+    UndoName splitOnTrack(double at, const std::optional<UUID>& trackID);
+    UndoName slip(const UUID& segmentID, double by, std::optional<double> assetDuration);
+    UndoName moveToTime(const UUID& segmentID, double time);
+    UndoName moveToIndex(const UUID& segmentID, std::int64_t index);
+    UndoName setSpeed(const UUID& segmentID, double requested);
+    UndoName deleteSegment(const UUID& segmentID, bool ripple);
+    UndoName setState(const UUID& segmentID, SegmentState state);
+    UndoName restoreAll(double lower, double upper);
+    static std::pair<TimelineSegment, TimelineSegment> splitHalves(const TimelineSegment& segment, double at);
+    std::set<UUID> playheadSplitTrackIDs(double at, const std::set<UUID>& selection) const;
+
+    // Proposals and markers.
+    UndoName propose(const std::set<UUID>& cuts);
+    UndoName proposeDropRange(std::int64_t trackIndex, double start, double end);
+    UndoName proposeDropTimeline(double start, double end);
+    UndoName proposeDrop(const std::string& clipName, double sourceStart, double sourceEnd);
+    UndoName resolveProposal(const UUID& segmentID, bool accept);
+    UndoName resolveAllProposals(bool accept);
+    std::size_t proposedCount() const;
+    UndoName demote(const UUID& segmentID);
+
+    // Groups.
+    std::set<UUID> groupableItemIDs() const;
+    void pruneGroups();
+    std::optional<UUID> makeGroup(const std::set<UUID>& ids, const std::optional<std::string>& name);
+    bool ungroup(const UUID& groupID);
+    bool renameGroup(const UUID& groupID, const std::string& name);
+    void adoptIntoGroup(const UUID& source, const std::vector<UUID>& ids);
+    std::optional<UUID> groupID(const UUID& itemID) const;
+    std::optional<TimelineGroup> group(const UUID& groupID) const;
+    std::string nextGroupName() const;
+    std::optional<std::pair<double, double>> groupTimeRange(const UUID& groupID) const;
+    std::vector<std::string> groupParts(const std::set<UUID>& ids) const;
+    std::vector<std::string> groupBriefLines() const;
+    std::set<UUID> expandedToGroups(const std::set<UUID>& ids) const;
+
+    // Sound lanes and the background track.
+    static constexpr const char* voiceOverLaneName = "เสียงพากย์";
+    static constexpr const char* footageSoundLaneName = "เสียงจากคลิป";
+    static constexpr const char* ambienceLaneName = "บรรยากาศ";
+    static constexpr double effectMaxSeconds = 8.0;
+    // The most pieces addBackgroundLoop places; a longer fill stops there.
+    static constexpr std::size_t kMaxLoopPieces = 10000;
+    bool isVoiceOverLane(std::size_t trackIndex) const;
+    bool isFootageSoundLane(std::size_t trackIndex) const;
+    bool isAmbienceLane(std::size_t trackIndex) const;
+    std::optional<std::int64_t> speakerOfLane(std::size_t trackIndex) const;
+    bool hasVoiceOver() const;
+    std::optional<std::string> voiceAudioURL(const std::string& clipURL) const;
+    UndoName addAudio(const std::string& url, double at, double duration, const std::string& label, double volume);
+    std::vector<UUID> detachableAudio(const std::set<UUID>& ids) const;
+    UndoName detachAudio(const std::set<UUID>& segmentIDs);
+    std::optional<UUID> addVoiceOver(const std::string& url, double at, double duration);
+    UndoName setAudioMuted(const std::set<UUID>& segmentIDs, bool muted);
+    std::optional<std::size_t> backgroundIndex() const;
+    std::size_t ensureBackgroundTrack();
+    void dropUnusedBackgroundTrack();
+    std::optional<UUID> addBackgroundVideo(const std::string& url, double at, double duration, const std::string& label);
+    std::optional<UUID> addBackgroundLoop(const std::string& url, double at, double fileLength, double length,
+                                          const std::string& label);
+
+    // Layer rows: the least the sound and overlay edits need until the layer-row
+    // placement arrives (see docs/architecture.md).
+    std::optional<std::size_t> baseLayer(TrackKind kind) const;
+    bool placeOnFreeLayer(TimelineSegment segment, TrackKind kind);
+    std::vector<std::pair<double, double>> occupied(std::size_t trackIndex, const std::optional<UUID>& except) const;
+    void insertByTime(TimelineSegment segment, std::size_t trackIndex);
+    // The last step of reading a document; runs the registered layer settle.
+    void settleLayersAfterDecode();
+};
+
+// Touching within 0.001 s does not collide; a start below −0.001 never fits.
+namespace IntervalCollision {
+bool fits(double start, double duration, const std::vector<std::pair<double, double>>& ranges);
+}
+
+// The layer settle that ends every document read unless "rediv.skipLayerSettle"
+// is true. The layer rows register theirs; until then reading settles nothing.
+using LayerSettleHook = void (*)(TimelineDocument&);
+void setLayerSettleHook(LayerSettleHook hook);
+
+inline constexpr std::string_view redivSkipLayerSettle = "rediv.skipLayerSettle";
+
+} // namespace rediv

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/json_value.h"
+#include "base/uuid.h"
+#include "timeline/keyframe.h"
+#include "timeline/timeline_kinds.h"
+#include "timeline/transition_kind.h"
+
+namespace rediv {
+
+// One piece of media on a track. Times are seconds: `timelineStart` and
+// `duration` on the timeline, `sourceStart` in the source file; clip time t
+// (0 at the segment's start) plays source time sourceStart + speed × t, or
+// follows the speed curve when there is one.
+struct TimelineSegment {
+    UUID id = UUID::random();
+    std::string sourceURL; // absolute URL text
+    double sourceStart = 0;
+    double duration = 0;
+    double timelineStart = 0;
+    SegmentState state = SegmentState::active;
+    Provenance provenance = Provenance::ai;
+    std::string label;
+    double scale = 1;
+    double offsetX = 0; // fraction of the canvas width
+    double offsetY = 0; // fraction of the canvas height
+    double rotationDegrees = 0;
+    double opacity = 1;
+    std::vector<Keyframe> keyframes; // all properties mixed, in no required order
+    double transitionOutSeconds = 0; // 0 is a hard cut
+    TransitionKind transitionKind = TransitionKind::dissolve;
+    std::map<std::string, double> transitionParams;
+    double speed = 1;
+    // FIXME: the speed-curve, look, colour, inset, stabilise, split and trim
+    // records are kept as their stored JSON until their own types arrive.
+    std::optional<JSONValue> speedCurve;
+    std::optional<double> audioVolume; // absent: the track's volume applies
+    double audioFadeIn = 0;
+    double audioFadeOut = 0;
+    std::optional<JSONValue> backgroundRemoval;
+    std::optional<JSONValue> color;
+    std::optional<JSONValue> insertFrame;
+    std::optional<JSONValue> stabilize;
+    std::optional<bool> linkedToMain;
+    std::optional<bool> audioMuted;
+    std::optional<bool> voiceOver;
+    std::optional<bool> fromFootage;
+    std::optional<SoundStem> stem;
+    std::optional<std::string> soundFile;
+    std::optional<std::int64_t> speaker;
+    std::optional<JSONValue> splitPrior;
+    std::optional<JSONValue> pictureTrim;
+
+    bool isActive() const { return state != SegmentState::ignored; }
+    bool isProposedCut() const { return state == SegmentState::proposedCut; }
+    double timelineEnd() const { return timelineStart + duration; }
+    // Start inclusive, end exclusive; NaN gives false.
+    bool containsTimelineTime(double t) const { return timelineStart <= t && t < timelineEnd(); }
+    // Source seconds the segment plays.
+    double sourceConsumed() const;
+    double sourceEnd() const { return sourceStart + sourceConsumed(); }
+    // Source time shown at timeline time t (extrapolated outside the segment).
+    double sourceTimeForTimeline(double t) const { return sourceTimeAtClipTime(t - timelineStart); }
+    bool isVoiceOver() const { return voiceOver.value_or(false); }
+    bool isFromFootage() const { return fromFootage.value_or(false); }
+    bool isAudioMuted() const { return audioMuted.value_or(false); }
+    bool isAmbience() const { return stem == SoundStem::ambience; }
+    bool isGapClip() const;
+
+    // "intensity" of the transition parameters, 1 when absent, clamped to 0…1 (NaN reads 0).
+    double transitionIntensity() const;
+    void setTransitionIntensity(double value);
+
+    // Timing through speed or speed curve.
+    double sourceTimeAtClipTime(double t) const;
+    double clipTimeAtSourceTime(double sourceTime) const;
+    // A copy restricted to clip times a…b (source start, duration, timeline start, speed).
+    TimelineSegment retimedPart(double clipFrom, double clipTo) const;
+
+    // Keyframe evaluation.
+    double value(KeyframeProperty property, double clipTime) const;
+    double staticValue(KeyframeProperty property) const;
+    std::set<KeyframeProperty> animatedProperties() const;
+    bool hasKeyframes() const { return !keyframes.empty(); }
+    std::vector<double> keyframeTimes() const;
+    // Times at which a linear renderer must sample eased ramps: 15 a second,
+    // at most kMaxRampSamples inner times per ramp.
+    std::vector<double> rampSampleTimes() const;
+    bool hasCustomGeometry() const;
+
+    static constexpr long kMaxRampSamples = 4096;
+
+    friend bool operator==(const TimelineSegment&, const TimelineSegment&) = default;
+};
+
+// The keyframes of one property, sorted by time (stable).
+std::vector<Keyframe> keyframesOf(const std::vector<Keyframe>& keyframes, KeyframeProperty property);
+// The animated properties sorted by their JSON name (offsetX, offsetY, opacity, rotation, scale).
+std::vector<KeyframeProperty> animatedPropertiesByName(const TimelineSegment& segment);
+
+} // namespace rediv

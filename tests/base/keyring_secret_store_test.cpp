@@ -1,5 +1,6 @@
 #include "base/secret_store.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <signal.h>
@@ -33,7 +34,8 @@ public:
         fs::create_directories(m_home.path() / "run");
         ::chmod((m_home.path() / "run").c_str(), 0700);
         std::string address = "unix:path=" + (m_home.path() / "run" / "bus").string();
-        m_busPid = spawn({m_bus, "--session", "--nofork", "--nopidfile", "--address=" + address}, "", {});
+        m_busPid = spawn({m_bus, "--session", "--nofork", "--nopidfile", "--address=" + address}, "",
+                         {"HOME=" + m_home.path().string(), "XDG_RUNTIME_DIR=" + (m_home.path() / "run").string()});
         if (m_busPid <= 0 || !waitFor([&] { return fs::exists(m_home.path() / "run" / "bus"); })) {
             m_problem = "the private session bus did not start";
             return;
@@ -89,10 +91,18 @@ private:
         posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> envStrings;
-        for (char** e = environ; *e; ++e)
-            envStrings.emplace_back(*e);
-        envStrings.insert(envStrings.end(), extraEnv.begin(), extraEnv.end());
+        // The overrides replace the inherited values (the first of two
+        // entries with one name is the one a program sees).
+        std::vector<std::string> envStrings(extraEnv);
+        for (char** e = environ; *e; ++e) {
+            std::string entry(*e);
+            std::string name = entry.substr(0, entry.find('='));
+            bool overridden = std::any_of(extraEnv.begin(), extraEnv.end(), [&](const std::string& extra) {
+                return extra.compare(0, name.size() + 1, name + "=") == 0;
+            });
+            if (!overridden)
+                envStrings.push_back(std::move(entry));
+        }
         std::vector<char*> args, env;
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));

@@ -1,21 +1,15 @@
 #include "app/entry.h"
 
-#include <cstdio>
-#include <span>
-
-#include "app/version_mode.h"
+#include "app/flag_dispatch.h"
 
 namespace rediv {
 
+// Nothing runs before the dispatch: no log, no environment change, no
+// handler. Each mode sets up what it needs.
 int runEntry(const std::vector<std::string>& args) {
-    if (args.size() >= 2 && args[1] == "--version") {
-        const std::string text = BuildCommit::versionOutput(std::span(args));
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-        return 0;
-    }
-    std::fprintf(stderr, "rediv-core: this build has no mode for these arguments yet\n");
-    return 2;
+    if (const ModeRoute* route = FlagDispatch::match(args))
+        return route->handler(args);
+    return FlagDispatch::runDefaultRoad(args);
 }
 
 } // namespace rediv

@@ -103,7 +103,7 @@ bool isHelperProcess(const std::vector<std::string>& arguments, const Environmen
                        [](const std::string& argument) { return argument.starts_with("--mcp"); });
 }
 
-bool isHelperProcess() { return isHelperProcess(ownArguments(), currentEnvironment(), HostPlatform::current()); }
+bool isHelperProcess() { return isHelperProcess(ownArguments(), currentEnvironment(), HostPlatforms::current()); }
 
 std::string stamp(std::chrono::system_clock::time_point time) {
     const std::tm parts = localTime(time);

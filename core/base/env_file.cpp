@@ -6,14 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <unicode/brkiter.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include "base/agent_execution_policy.h"
 #include "base/file_replace.h"
 #include "base/file_util.h"
+#include "base/graphemes.h"
 #include "base/home_directory.h"
 #include "base/kit_linker.h"
 #include "base/utf8_repair.h"
@@ -105,21 +104,6 @@ std::vector<std::string> linesForReading(const fs::path& path) {
     if (!bytes)
         return {};
     return splitLines(*bytes);
-}
-
-std::size_t graphemeCount(std::string_view text) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(),
-                                                                               static_cast<int32_t>(text.size())));
-    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(),
-                                                                                           status));
-    if (U_FAILURE(status))
-        return static_cast<std::size_t>(unicode.countChar32());
-    breaks->setText(unicode);
-    std::size_t count = 0;
-    for (int32_t at = breaks->next(); at != icu::BreakIterator::DONE; at = breaks->next())
-        ++count;
-    return count;
 }
 
 bool lstatIsDirectory(const fs::path& path, bool& exists) {
@@ -235,7 +219,7 @@ std::optional<std::string> EnvFile::clean(std::string_view pasted) {
         return std::nullopt;
     std::size_t end = pasted.find_last_not_of(" \t\r\n");
     std::string_view trimmed = pasted.substr(begin, end - begin + 1);
-    if (graphemeCount(trimmed) > 4096)
+    if (Graphemes::count(trimmed) > 4096)
         return std::nullopt;
     if (trimmed.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
         return std::nullopt;

@@ -11,13 +11,25 @@ namespace rediv {
 
 // The platforms the core knows. Rules written for one platform (Windows path
 // forms, search-path spelling) take the platform as an argument, so they stay
-// testable here; the running core is always `current()`.
-enum class HostPlatform { macOS, windows, linux };
+// testable here; the running core is always `current()`. A value converts to
+// its `Value`, so it compares and switches like an enumeration.
+class HostPlatform {
+public:
+    enum Value { macOS, windows, linux };
+
+    constexpr HostPlatform(Value value) : m_value(value) {}
+    constexpr operator Value() const { return m_value; }
+
+    static constexpr HostPlatform current() { return linux; }
+
+private:
+    Value m_value;
+};
 
 // The per-platform answers.
 namespace HostPlatforms {
 
-constexpr HostPlatform current() { return HostPlatform::linux; }
+constexpr HostPlatform current() { return HostPlatform::current(); }
 
 constexpr std::string_view pathListSeparator(HostPlatform platform) {
     return platform == HostPlatform::windows ? ";" : ":";

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/file_util.h"
+#include "base/kit_files.h"
 #include "base/kit_vault.h"
 
 namespace rediv {

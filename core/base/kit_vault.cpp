@@ -1,20 +1,16 @@
 #include "base/kit_vault.h"
 
-#include "base/kit_linker.h"
-#include "base/kit_locator.h"
+#include "base/console_control.h"
 
-namespace rediv {
+namespace rediv::KitVault {
 
-std::optional<KitVault::Session> KitVault::hold() { return std::nullopt; }
+// FIXME: the kit vault (kit packs materialised into private folders) is not
+// built yet; until it is, no vault can be opened and there is no hold.
+std::optional<Session> hold() { return std::nullopt; }
 
-std::filesystem::path KitFiles::scriptKitRoot(const std::filesystem::path& kitRoot) {
-    auto session = KitVault::hold();
-    if (!session)
-        return kitRoot;
-    const std::filesystem::path current = KitLocator::current().kitRoot;
-    const bool isCurrent = standardizedPath(kitRoot) == standardizedPath(current) ||
-                           KitLinker::physical(kitRoot) == KitLinker::physical(current);
-    return isCurrent ? session->engine / "kit" : kitRoot;
+void releaseOnTermination() {
+    // FIXME: release the hold here once `hold` takes one.
+    ConsoleControl::install([] {});
 }
 
-} // namespace rediv
+} // namespace rediv::KitVault

@@ -6,30 +6,21 @@
 
 namespace rediv {
 
-// The kit vault: the kit's packs materialised into private folders while this
-// process holds them.
-class KitVault final {
-public:
-    KitVault() = delete;
+// This process's hold on the kit vault, which materialises the kit while held.
+namespace KitVault {
 
-    struct Session {
-        std::string packID;
-        std::filesystem::path seed;
-        std::filesystem::path engine;
-    };
-
-    // This process's hold on the vault, or none when it cannot be opened.
-    // FIXME: kit packs are not built yet, so the vault never opens.
-    static std::optional<Session> hold();
+struct Session {
+    std::string packID;
+    std::filesystem::path seed;
+    std::filesystem::path engine;
 };
 
-class KitFiles final {
-public:
-    KitFiles() = delete;
+// The held session, or none when the vault cannot be opened.
+std::optional<Session> hold();
+// Installs the console-control handler: on Ctrl+C, a closed terminal or the
+// end of the session it kills every registered child's tree and releases the
+// hold, then lets the signal end the process.
+void releaseOnTermination();
 
-    // The kit folder that scripts must use: the held vault's "kit" folder
-    // for the current kit, otherwise the folder unchanged. Never fails.
-    static std::filesystem::path scriptKitRoot(const std::filesystem::path& kitRoot);
-};
-
+} // namespace KitVault
 } // namespace rediv

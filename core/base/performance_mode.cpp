@@ -35,8 +35,6 @@ constexpr Row kRows[] = {
      "ใช้เครื่องเต็มที่ — พรีวิวคมขึ้น เรนเดอร์และถอดเสียงเร็วขึ้น แต่เครื่องร้อนและแรมใช้มากขึ้น"},
 };
 
-thread_local std::optional<PerformanceMode> t_override;
-
 struct Observers {
     std::mutex lock;
     std::vector<std::pair<std::int64_t, std::function<void(PerformanceMode)>>> list;
@@ -73,8 +71,8 @@ float PerformanceMode::autoPreviewScale() const { return kRows[m_value].scale; }
 bool PerformanceMode::lowersToolPriority() const { return kRows[m_value].lowers; }
 
 PerformanceMode PerformanceMode::current() {
-    if (t_override)
-        return *t_override;
+    if (const Value* overridden = testOverride().get())
+        return PerformanceMode(*overridden);
     if (const char* env = std::getenv("REDIV_PERFORMANCE_MODE"))
         if (auto mode = fromRawValue(env))
             return *mode;
@@ -115,19 +113,9 @@ void PerformanceMode::removeObserver(std::int64_t id) {
     std::erase_if(o.list, [id](const auto& entry) { return entry.first == id; });
 }
 
-PerformanceMode::ScopedTestOverride::ScopedTestOverride(PerformanceMode mode) {
-    if (t_override) {
-        m_hadPrevious = true;
-        m_previous = t_override->value();
-    }
-    t_override = mode;
-}
-
-PerformanceMode::ScopedTestOverride::~ScopedTestOverride() {
-    if (m_hadPrevious)
-        t_override = PerformanceMode(m_previous);
-    else
-        t_override.reset();
+const TaskLocal<PerformanceMode::Value>& PerformanceMode::testOverride() {
+    static const TaskLocal<Value> local;
+    return local;
 }
 
 std::uint64_t PerformanceMode::plannedMemory(std::uint64_t physical) const {

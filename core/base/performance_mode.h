@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/environment_map.h"
+#include "base/task_pool.h"
 
 namespace rediv {
 
@@ -37,17 +38,15 @@ public:
     static std::int64_t observeDidChange(std::function<void(PerformanceMode)> observer);
     static void removeObserver(std::int64_t id);
 
-    // While alive, `current()` on this thread answers the given mode.
+    // The task-local override of `current()` (tests); absent unless a task set it.
+    static const TaskLocal<Value>& testOverride();
+    // While alive, `current()` in this task answers the given mode.
     class ScopedTestOverride {
     public:
-        explicit ScopedTestOverride(PerformanceMode mode);
-        ~ScopedTestOverride();
-        ScopedTestOverride(const ScopedTestOverride&) = delete;
-        ScopedTestOverride& operator=(const ScopedTestOverride&) = delete;
+        explicit ScopedTestOverride(PerformanceMode mode) : m_scope(testOverride(), mode.value()) {}
 
     private:
-        bool m_hadPrevious = false;
-        Value m_previous = autoMode;
+        TaskLocal<Value>::Scope m_scope;
     };
 
     constexpr Value value() const { return m_value; }

@@ -306,7 +306,7 @@ void start(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle, Proce
     std::string program = *resolved;
     std::vector<std::string> arguments = spec.arguments;
     if (WindowsShim::isBatch(program)) {
-        auto findNode = [&childPath]() { return RuntimePath::which("node", childPath, HostPlatform::current(),
+        auto findNode = [&childPath]() { return RuntimePath::which("node", childPath, HostPlatforms::current(),
                                                                    currentEnvironment()); };
         auto shim = WindowsShim::launch(program, arguments, WindowsShim::readFileText, WindowsShim::pathExists,
                                         findNode);

@@ -44,7 +44,7 @@ bool isAbsolutePath(std::string_view path, bool windows) {
 }
 
 std::optional<std::string> resolve(const std::string& name, const std::string& path) {
-    const HostPlatform platform = HostPlatform::current();
+    const HostPlatform platform = HostPlatforms::current();
     if (isAbsolutePath(name, platform == HostPlatform::windows)) {
         if (RuntimePath::isRunnableFile(name))
             return name;
@@ -122,7 +122,7 @@ LaunchCommand launchCommand(const std::string& executable, const std::vector<std
 
 EnvironmentMap childEnvironment(const ProcessSpec& spec, const std::string& childPath) {
     EnvironmentMap env = withoutHostSession(spec.environment ? *spec.environment : currentEnvironment());
-    setPATH(childPath, env, HostPlatform::current());
+    setPATH(childPath, env, HostPlatforms::current());
     env["PYTHONDONTWRITEBYTECODE"] = "1";
     // FIXME: add AppRuntime's childEnvironment (DIZEZOV_RUNTIME, DO40_HOME,
     // U2NET_HOME) once the app runtime exists.

@@ -60,7 +60,7 @@ EnvironmentMap withoutHostSession(EnvironmentMap env);
 
 inline const std::vector<std::string> backgroundTools = {"ffmpeg", "node", "npx", "hyperframes",
                                                           "python3", "python", "whisper-cli"};
-bool isBackgroundTool(std::string_view executable, HostPlatform platform = HostPlatform::current());
+bool isBackgroundTool(std::string_view executable, HostPlatform platform = HostPlatforms::current());
 // "/usr/sbin/taskpolicy" where that program exists; never on Linux.
 const std::optional<std::string>& taskpolicyPath();
 

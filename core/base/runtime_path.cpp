@@ -116,7 +116,7 @@ std::string childPATH() {
     std::string base = WindowsRegistry::freshPATH().value_or("");
     if (inherited != env.end() && !inherited->second.empty())
         base += (base.empty() ? "" : ":") + inherited->second;
-    return compose(base, home, currentRuntimeRoot(home), HostPlatform::current(), env);
+    return compose(base, home, currentRuntimeRoot(home), HostPlatforms::current(), env);
 }
 
 std::vector<std::string> runtimeDirectories(const std::filesystem::path& home,
@@ -240,7 +240,7 @@ std::optional<std::string> which(const std::string& name, const std::optional<st
 }
 
 std::optional<std::string> which(const std::string& name) {
-    return which(name, std::nullopt, HostPlatform::current(), currentEnvironment());
+    return which(name, std::nullopt, HostPlatforms::current(), currentEnvironment());
 }
 
 } // namespace RuntimePath

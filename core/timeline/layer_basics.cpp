@@ -50,13 +50,12 @@ std::optional<std::size_t> TimelineDocument::baseLayer(TrackKind kind) const {
     return last;
 }
 
-std::vector<std::pair<double, double>> TimelineDocument::occupied(std::size_t trackIndex,
-                                                                  const std::optional<UUID>& except) const {
-    std::vector<std::pair<double, double>> ranges;
+std::vector<TimeRange> TimelineDocument::occupied(std::size_t trackIndex, const std::optional<UUID>& except) const {
+    std::vector<TimeRange> ranges;
     for (const TimelineSegment& s : tracks[trackIndex].segments) {
         if (!s.isActive() || (except && s.id == *except))
             continue;
-        ranges.emplace_back(s.timelineStart, s.timelineStart + s.duration);
+        ranges.push_back({s.timelineStart, s.timelineStart + s.duration});
     }
     return ranges;
 }

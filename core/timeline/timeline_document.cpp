@@ -112,14 +112,4 @@ double TimelineDocument::oneFrame() const {
     return 1.0 / rate;
 }
 
-bool IntervalCollision::fits(double start, double duration, const std::vector<std::pair<double, double>>& ranges) {
-    if (start < -0.001)
-        return false;
-    for (const auto& [lo, hi] : ranges) {
-        if (lo < start + duration - 0.001 && start < hi - 0.001)
-            return false;
-    }
-    return true;
-}
-
 } // namespace rediv

@@ -10,6 +10,7 @@
 
 #include "base/json_value.h"
 #include "base/lenient_json.h"
+#include "layers/interval_collision.h"
 #include "timeline/timeline_group.h"
 #include "timeline/timeline_track.h"
 
@@ -160,16 +161,11 @@ struct TimelineDocument {
     // placement arrives (see docs/architecture.md).
     std::optional<std::size_t> baseLayer(TrackKind kind) const;
     bool placeOnFreeLayer(TimelineSegment segment, TrackKind kind);
-    std::vector<std::pair<double, double>> occupied(std::size_t trackIndex, const std::optional<UUID>& except) const;
+    std::vector<TimeRange> occupied(std::size_t trackIndex, const std::optional<UUID>& except) const;
     void insertByTime(TimelineSegment segment, std::size_t trackIndex);
     // The last step of reading a document; runs the registered layer settle.
     void settleLayersAfterDecode();
 };
-
-// Touching within 0.001 s does not collide; a start below −0.001 never fits.
-namespace IntervalCollision {
-bool fits(double start, double duration, const std::vector<std::pair<double, double>>& ranges);
-}
 
 // The layer settle that ends every document read unless "rediv.skipLayerSettle"
 // is true. The layer rows register theirs; until then reading settles nothing.

@@ -380,7 +380,7 @@ TEST(ProcessRunner, ChildrenAreRegisteredOnlyWhileTheyRun) {
     std::vector<int> during;
     ProcessCallbacks callbacks;
     callbacks.onStdoutLine = [&](const std::string&) { during = ChildProcesses::registeredIds(); };
-    ProcessResult result = runOK(shell("echo $$; sleep 0.2"), handle, callbacks);
+    ProcessResult result = runOK(shell("sleep 0.2; echo $$; sleep 0.2"), handle, callbacks);
     const int pid = std::stoi(result.stdout);
     EXPECT_NE(std::find(during.begin(), during.end(), pid), during.end());
     const std::vector<int> after = ChildProcesses::registeredIds();

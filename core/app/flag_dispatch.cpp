@@ -1,0 +1,119 @@
+#include "app/flag_dispatch.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/version_mode.h"
+#include "base/kit_vault.h"
+
+namespace rediv::FlagDispatch {
+
+namespace {
+
+// A mode whose work has not been built says so on one line and fails: a
+// caller must never mistake an absent mode for a finished job.
+constexpr int kNotAvailableStatus = 69;
+// The agents' hooks read exit status 2 as "refused" and show the reason.
+constexpr int kGuardRefusedStatus = 2;
+
+int notAvailable(std::string_view what) {
+    std::fprintf(stderr, "rediv-core: %.*s is not available in this build\n", static_cast<int>(what.size()),
+                 what.data());
+    return kNotAvailableStatus;
+}
+
+template <std::size_t N> struct Literal {
+    constexpr Literal(const char (&text)[N]) { std::copy_n(text, N, value); }
+    char value[N];
+};
+
+template <Literal Flag> int unavailableMode(const std::vector<std::string>&) { return notAvailable(Flag.value); }
+
+// Until the agent fence exists, a guard that cannot judge refuses: a guard
+// that allowed by default would let every write and command through.
+template <Literal Flag> int refusingGuard(const std::vector<std::string>&) {
+    std::fprintf(stderr,
+                 "rediv-core: %s is not available in this build, so the request is refused "
+                 "(ตัวกันยังไม่พร้อม จึงไม่อนุญาต)\n",
+                 Flag.value);
+    return kGuardRefusedStatus;
+}
+
+int versionMode(const std::vector<std::string>& args) {
+    const std::string text = BuildCommit::versionOutput(std::span(args));
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+using T = ModeRoute::Test;
+
+} // namespace
+
+const std::vector<ModeRoute>& routes() {
+    static const std::vector<ModeRoute> table = {
+        {"--version", T::firstArgument, "BuildCommit::runCLI", versionMode},
+        {"--write-guard", T::firstArgument, "WriteGuard::run", refusingGuard<"--write-guard">},
+        {"--command-guard", T::firstArgument, "CommandGuard::run", refusingGuard<"--command-guard">},
+        {"--selftest", T::anywhere, "PlatformSelfTest::run", unavailableMode<"--selftest">},
+        {"--export", T::firstArgument, "FFmpegExport::runCLI", unavailableMode<"--export">},
+        {"--aicut", T::firstArgument, "HeadlessAICut::runCLI", unavailableMode<"--aicut">},
+        {"--aicut-info", T::firstArgument, "HeadlessAICut::runInfoCLI", unavailableMode<"--aicut-info">},
+        {"--story", T::firstArgument, "HeadlessStory::runCLI", unavailableMode<"--story">},
+        {"--edit-command", T::firstArgument, "HeadlessEditCommand::runCLI", unavailableMode<"--edit-command">},
+        {"--stage", T::firstArgument, "HeadlessStageRun::runCLI", unavailableMode<"--stage">},
+        {"--library", T::firstArgument, "HeadlessLibrary::runCLI", unavailableMode<"--library">},
+        {"--transcription", T::firstArgument, "HeadlessTranscription::runCLI", unavailableMode<"--transcription">},
+        {"--motion-ai", T::firstArgument, "HeadlessMotionAI::runCLI", unavailableMode<"--motion-ai">},
+        {"--ai-generate", T::firstArgument, "HeadlessAIGenerate::runCLI", unavailableMode<"--ai-generate">},
+        {"--project", T::firstArgument, "HeadlessProjects::runCLI", unavailableMode<"--project">},
+        {"--project-trash", T::firstArgument, "HeadlessProjectTrash::runCLI", unavailableMode<"--project-trash">},
+        {"--problem-report", T::firstArgument, "ProblemReportCLI::runCLI", unavailableMode<"--problem-report">},
+        {"--skills", T::firstArgument, "SkillsCLI::runCLI", unavailableMode<"--skills">},
+        {"--ai-pass", T::firstArgument, "HeadlessAIPass::runCLI", unavailableMode<"--ai-pass">},
+        {"--variants", T::firstArgument, "HeadlessVariants::runCLI", unavailableMode<"--variants">},
+        {"--kitpack-patch", T::firstArgument, "KitPackCLI::patchCLI", unavailableMode<"--kitpack-patch">},
+        {"--project-op", T::firstArgument, "ProjectOpsCLI::runCLI", unavailableMode<"--project-op">},
+        {"--proxy", T::firstArgument, "PreviewProxy::run", unavailableMode<"--proxy">},
+        {"--stabilize", T::firstArgument, "StabilizeFFmpeg::run", unavailableMode<"--stabilize">},
+        {"--broll-prepare", T::firstArgument, "PreparedBrollIndex::run", unavailableMode<"--broll-prepare">},
+        {"--setup", T::anywhere, "SetupCLI::run", unavailableMode<"--setup">},
+        {"--connections", T::firstArgument, "ConnectionsCLI::run", unavailableMode<"--connections">},
+        {"--keys", T::firstArgument, "ProviderKeysCLI::run", unavailableMode<"--keys">},
+        {"--voice", T::firstArgument, "VoiceCLI::run", unavailableMode<"--voice">},
+        {"--updates", T::firstArgument, "UpdatesCLI::run", unavailableMode<"--updates">},
+        {"--doctor", T::firstArgument, "UpdatesCLI::runDoctor", unavailableMode<"--doctor">},
+        {"--mcp-assets", T::anywhere, "AssetMCP::runStdio", runAssetRoad},
+    };
+    return table;
+}
+
+const ModeRoute* match(const std::vector<std::string>& args) {
+    for (const ModeRoute& route : routes()) {
+        const bool matched = route.test == T::firstArgument
+                                 ? args.size() >= 2 && args[1] == route.flag
+                                 : std::find(args.begin(), args.end(), route.flag) != args.end();
+        if (matched)
+            return &route;
+    }
+    return nullptr;
+}
+
+int runAssetRoad(const std::vector<std::string>&) {
+    // The hold's result is not needed here: without a vault the road goes on.
+    (void)KitVault::hold();
+    KitVault::releaseOnTermination();
+    // FIXME: serve the agents' asset tools (AssetMCP::runStdio) once they exist.
+    return notAvailable("the asset MCP server (--mcp-assets)");
+}
+
+int runDefaultRoad(const std::vector<std::string>&) {
+    (void)KitVault::hold();
+    KitVault::releaseOnTermination();
+    // FIXME: start the heartbeat of the app's own core
+    // (CoreHeartbeat::startIfAppCore) and serve MCP on standard input and
+    // output (RedivMCP::runStdio) once they exist.
+    return notAvailable("the MCP server");
+}
+
+} // namespace rediv::FlagDispatch

@@ -1,0 +1,11 @@
+#include "layers/layer_log.h"
+
+#include "base/dev_log.h"
+
+namespace rediv::layers {
+
+void logLayers(const std::string& message, const std::string& detail) {
+    DevLog::log(DevLog::Level::info, "layers", message, detail);
+}
+
+} // namespace rediv::layers

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace rediv::layers {
+
+// One developer-log line at level info in category "layers".
+void logLayers(const std::string& message, const std::string& detail);
+
+} // namespace rediv::layers

@@ -22,15 +22,25 @@ endfunction()
 # rediv_tests(AREA DEPS target...)
 # One test program per area from tests/AREA/*_test.cpp. Files named
 # *_media_test.cpp go to a second program labelled "media": they run the real
-# ffmpeg on the media that the "media" fixture makes once per run.
+# ffmpeg on the media that the "media" fixture makes once per run. Files named
+# *_fault_test.cpp go to a program labelled "fault": they kill helper
+# processes at random moments in bounded loops.
 function(rediv_tests area)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*_test.cpp)
     file(GLOB media CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*_media_test.cpp)
+    file(GLOB fault CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*_fault_test.cpp)
     file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*_fixture.cpp)
     set(plain ${all})
     if(media)
         list(REMOVE_ITEM plain ${media})
+    endif()
+    if(fault)
+        list(REMOVE_ITEM plain ${fault})
+        add_executable(${area}_fault_tests ${fault} ${helpers})
+        target_link_libraries(${area}_fault_tests PRIVATE rediv_test_support ${ARG_DEPS})
+        gtest_discover_tests(${area}_fault_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            PROPERTIES LABELS fault)
     endif()
     if(plain)
         add_executable(${area}_tests ${plain} ${helpers})

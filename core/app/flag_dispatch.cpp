@@ -5,6 +5,7 @@
 
 #include "app/version_mode.h"
 #include "base/kit_vault.h"
+#include "platform/core_heartbeat.h"
 
 namespace rediv::FlagDispatch {
 
@@ -110,9 +111,8 @@ int runAssetRoad(const std::vector<std::string>&) {
 int runDefaultRoad(const std::vector<std::string>&) {
     (void)KitVault::hold();
     KitVault::releaseOnTermination();
-    // FIXME: start the heartbeat of the app's own core
-    // (CoreHeartbeat::startIfAppCore) and serve MCP on standard input and
-    // output (RedivMCP::runStdio) once they exist.
+    CoreHeartbeat::startIfAppCore();
+    // FIXME: serve MCP on standard input and output (RedivMCP::runStdio) once it exists.
     return notAvailable("the MCP server");
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "platform/image_header.h"
 #include "platform/rediv_aspect.h"
 
 namespace rediv {
@@ -27,19 +28,12 @@ std::string_view avPresetName(ExportContainer container);
 
 } // namespace ExportContainers
 
-struct RenderSize {
-    double width = 0;
-    double height = 0;
-
-    friend bool operator==(const RenderSize&, const RenderSize&) = default;
-};
-
 // One way of delivering a finished video.
 struct RedivExportPreset {
     std::string id;
     std::string name;
     std::string detail; // one line of Thai
-    RenderSize renderSize;
+    PixelSize renderSize; // width and height in pixels
     std::optional<double> frameRate;
     RedivAspect aspect = RedivAspect::vertical;
     std::string avPresetName;

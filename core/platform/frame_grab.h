@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,13 +73,19 @@ std::vector<std::string> sheetArguments(const std::vector<SheetItem>& items, con
                                         const std::filesystem::path& output,
                                         const std::optional<std::filesystem::path>& fontFile);
 
+// Each still's output file is removed before its child runs: ffmpeg ends well
+// without writing anything when asked past the end, and a file left from an
+// earlier run must not pass for the new still.
+
 // A reduced still of a file's first frame; true when it was written.
 bool jpeg(const std::filesystem::path& source, const std::filesystem::path& output, std::int64_t maxSide,
           double quality);
 // One still per time, in order; `url` names each output just before its child
 // starts, also for times whose still then fails.
+// A stop request cancels the running child; the later times then start none.
 std::vector<Still> stills(const std::filesystem::path& source, const std::vector<double>& times,
-                          const StillSpec& spec, const std::function<std::filesystem::path(double)>& url);
+                          const StillSpec& spec, const std::function<std::filesystem::path(double)>& url,
+                          std::stop_token stop = {});
 // One labelled grid picture of the items; true when it was written. A label
 // font that a known fonts folder lacks fails the sheet.
 bool sheet(const std::vector<SheetItem>& items, const SheetLayout& layout, const std::filesystem::path& output,

@@ -16,8 +16,8 @@ TEST(RedivExportPreset, TenBuiltInPresetsInOrder) {
     EXPECT_EQ(ids, (std::vector<std::string>{"social-vertical", "social-square", "youtube-1080p", "youtube-4k",
                                              "small-line-9:16", "small-line-1:1", "small-line-16:9",
                                              "archive-master-9:16", "archive-master-1:1", "archive-master-16:9"}));
-    EXPECT_EQ(all[5].renderSize, (RenderSize{1280, 1280}));
-    EXPECT_EQ(all[8].renderSize, (RenderSize{1920, 1920}));
+    EXPECT_EQ(all[5].renderSize, (PixelSize{1280, 1280}));
+    EXPECT_EQ(all[8].renderSize, (PixelSize{1920, 1920}));
     EXPECT_EQ(all[4].name, "ไฟล์เล็ก ส่งไลน์");
     for (const auto& p : all) {
         EXPECT_FALSE(p.frameRate || p.maxDurationSeconds || p.container);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace rediv {
+
+class FileIO;
+
+// Whole-file writes that a reader or a crash never sees half done. Both write
+// the bytes to a fresh "mv-" temporary file in the target's folder and sync
+// it; the temporary file is removed on every failure.
+namespace AtomicFile {
+
+// Renames the temporary file over `target`, then syncs the folder. On failure
+// `target` is exactly as it was.
+[[nodiscard]] Result<void> replace(const std::filesystem::path& target, std::string_view bytes, FileIO& io);
+[[nodiscard]] Result<void> replace(const std::filesystem::path& target, std::string_view bytes);
+
+// Links the temporary file in as `target` only when nothing is there yet
+// (fails with EEXIST otherwise), then syncs the folder. A file under `target`
+// is therefore always complete.
+[[nodiscard]] Result<void> createNew(const std::filesystem::path& target, std::string_view bytes, FileIO& io);
+[[nodiscard]] Result<void> createNew(const std::filesystem::path& target, std::string_view bytes);
+
+// The temporary name used beside `target` ("mv-<name>-<random>.tmp").
+std::filesystem::path temporaryName(const std::filesystem::path& target);
+
+} // namespace AtomicFile
+
+} // namespace rediv

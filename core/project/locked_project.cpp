@@ -1,0 +1,51 @@
+#include "project/locked_project.h"
+
+#include "project/file_io.h"
+#include "project/project_lock.h"
+#include "project/project_repository.h"
+#include "project/project_store.h"
+
+namespace rediv {
+
+LockedProject::~LockedProject() { release(); }
+
+LockedProject::Opened LockedProject::open(const std::filesystem::path& dir, std::string_view owner,
+                                          double waitSeconds) {
+    std::unique_ptr<ProjectLock> lock =
+        waitSeconds > 0 ? ProjectLock::acquire(dir, owner, waitSeconds) : ProjectLock::tryAcquire(dir, owner);
+    if (!lock)
+        return {Status::locked, nullptr, std::nullopt};
+    // The tolerant load keeps the byte copy of a partly readable file (reused
+    // only for the same damage) before this writer can replace it.
+    Result<ProjectLoadResult> loaded = ProjectStore::loadChecked(dir);
+    if (!loaded)
+        return {Status::failed, nullptr, loaded.error()};
+    if (!loaded->issues.empty() && !loaded->backup)
+        return {Status::failed, nullptr,
+                Error::io("project.json could not be read completely and no copy of it could be kept: " +
+                          ProjectRepository::projectFile(dir).string())};
+    std::unique_ptr<LockedProject> project(new LockedProject());
+    project->m_dir = dir;
+    project->m_lock = std::move(lock);
+    project->m_file = std::move(loaded->file);
+    project->m_issues = std::move(loaded->issues);
+    project->m_copy = std::move(loaded->backup);
+    return {Status::opened, std::move(project), std::nullopt};
+}
+
+Result<std::filesystem::path> LockedProject::backup(ProjectDate now) { return ProjectRepository::backup(m_dir, now); }
+
+Result<void> LockedProject::save() { return save(FileIO::system()); }
+
+Result<void> LockedProject::save(FileIO& io) {
+    if (!m_lock || !m_lock->isHeld())
+        return Error::internal("project saved after its lock was released: " + m_dir.string());
+    return ProjectRepository::save(m_file, m_dir, io);
+}
+
+void LockedProject::release() {
+    if (m_lock)
+        m_lock->release();
+}
+
+} // namespace rediv

@@ -1,0 +1,203 @@
+#include "project/rediv_project_file.h"
+
+#include <memory>
+
+#include "project/project_repository.h"
+#include "project/rediv_clip.h"
+#include "support/test_support.h"
+
+namespace rediv {
+namespace {
+
+struct Decoded {
+    RedivProjectFile file;
+    std::vector<std::string> issues;
+};
+
+Decoded decode(const std::string& text) {
+    auto issues = std::make_shared<DecodeIssues>();
+    Result<RedivProjectFile> file = decodeJSONText<RedivProjectFile>(text, JSONDecoder(issues));
+    EXPECT_TRUE(file.ok()) << file.error().message;
+    return {file.ok() ? *file : RedivProjectFile{}, issues->messages};
+}
+
+JSONValue written(const RedivProjectFile& file) { return JSONCoding<RedivProjectFile>::encode(file); }
+
+JSONValue json(const std::string& text) { return *parseJSON(text); }
+
+const std::string kDash = " \xE2\x80\x94 ";
+
+TEST(RedivProjectFile, EmptyObjectReadsDefaultsAndWritesTheSixKeys) {
+    Decoded read = decode("{}");
+    EXPECT_TRUE(read.issues.empty());
+    EXPECT_EQ(read.file, RedivProjectFile{});
+    EXPECT_EQ(written(read.file), json(R"({"clipPaths":[],"excludedPaths":[],"lastPhase":"","recipe":{},
+        "updatedAt":"1970-01-01T00:00:00Z","version":1})"));
+}
+
+// One damaged value per row: the exact issue line, and what the next save
+// writes under that key (absent: the key is not written).
+struct DamageCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> issues;
+    std::string key;
+    std::optional<std::string> writtenValue;
+};
+
+const std::vector<DamageCase> kDamage = {
+    {"VersionAsText", R"({"version":"2"})", {"version: unreadable Int" + kDash + "using 1"}, "version", "1"},
+    {"ClipPathsNotAList", R"({"clipPaths":"/a.mp4"})", {"clipPaths: not a list" + kDash + "kept as-is"},
+     "clipPaths", "[]"},
+    {"ClipPathsNumberElement", R"({"clipPaths":["/a.mp4",7,"/b.mp4"]})",
+     {"clipPaths[1]: unreadable String" + kDash + "kept as-is, not shown"}, "clipPaths", R"(["/a.mp4",7,"/b.mp4"])"},
+    {"RecipeNotAnObject", R"({"recipe":[1,2]})",
+     {"recipe: unreadable EditRecipe" + kDash + "using the default, original kept"}, "recipe", "[1,2]"},
+    {"SessionAsNumber", R"({"cutSessionID":5})", {"cutSessionID: unreadable Optional<String>" + kDash + "using nil"},
+     "cutSessionID", std::nullopt},
+    {"LastPhaseAsBool", R"({"lastPhase":true})", {"lastPhase: unreadable String" + kDash + "using "}, "lastPhase",
+     R"("")"},
+    {"UpdatedAtAsNumber", R"({"updatedAt":12})",
+     {"updatedAt: unreadable Date" + kDash + "using 1970-01-01 00:00:00 +0000"}, "updatedAt",
+     R"("1970-01-01T00:00:00Z")"},
+    {"UpdatedAtOtherForm", R"({"updatedAt":"2026-11-15T00:00:00.250Z"})",
+     {"updatedAt: unreadable Date" + kDash + "using 1970-01-01 00:00:00 +0000"}, "updatedAt",
+     R"("1970-01-01T00:00:00Z")"},
+    {"TimelineNotAnObject", R"({"timeline":"x"})",
+     {"timeline: unreadable Optional<TimelineDocument>" + kDash + "using the default, original kept"}, "timeline",
+     R"("x")"},
+    {"VariantElementNotAnObject", R"({"variants":[{"id":"A"},3]})",
+     {"variants[1]: unreadable ClipVariant" + kDash + "kept as-is, not shown"}, "variants", R"([{"id":"A"},3])"},
+    {"VariantsNotAList", R"({"variants":{"id":"A"}})", {"variants: not a list" + kDash + "kept as-is"}, "variants",
+     std::nullopt},
+    {"UnknownMode", R"({"mode":"auto"})",
+     {"mode: unreadable Optional<RedivMode>" + kDash + "using the default, original kept"}, "mode", R"("auto")"},
+    {"ModeInOtherCase", R"({"mode":"Manual"})",
+     {"mode: unreadable Optional<RedivMode>" + kDash + "using the default, original kept"}, "mode", R"("Manual")"},
+    {"CreatedAtAsText", R"({"createdAt":"yesterday"})",
+     {"createdAt: unreadable Optional<Date>" + kDash + "using nil"}, "createdAt", std::nullopt},
+    {"SessionBackendsWithNumber", R"({"sessionBackends":{"s1":3}})",
+     {"sessionBackends: unreadable Optional<Dictionary<String, String>>" + kDash + "using nil"}, "sessionBackends",
+     std::nullopt},
+    {"WordSetsWithBadUse", R"({"wordSets":{"use":"all"}})",
+     {"wordSets: unreadable Optional<ProjectWordSets>" + kDash + "using the default, original kept"}, "wordSets",
+     R"({"use":"all"})"},
+    {"OutsideKeyKeptQuietly", R"({"futureKey":{"a":[1,2]}})", {}, "futureKey", R"({"a":[1,2]})"},
+    {"EmptySessionBackendsDropped", R"({"sessionBackends":{}})", {}, "sessionBackends", std::nullopt},
+    {"NullCountsAsAbsent", R"({"name":null,"timeline":null})", {}, "name", std::nullopt},
+};
+
+TEST(RedivProjectFile, DamagedValuesGiveExactLinesAndSurviveASave) {
+    for (const DamageCase& row : kDamage) {
+        SCOPED_TRACE(row.name);
+        Decoded read = decode(row.text);
+        EXPECT_EQ(read.issues, row.issues);
+        JSONValue out = written(read.file);
+        const JSONValue* value = out.find(row.key);
+        if (row.writtenValue) {
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(*value, json(*row.writtenValue));
+        } else {
+            EXPECT_EQ(value, nullptr);
+        }
+        // What was read reads back the same after a save. A held non-list
+        // value of a list key is not written back, and an empty backend map
+        // is not written, so those compare without their held part.
+        Decoded again = decode(*writeJSON(out, {true, true}));
+        RedivProjectFile expected = read.file;
+        expected.unreadable.values.erase("clipPaths");
+        expected.unreadable.values.erase("variants");
+        if (expected.sessionBackends && expected.sessionBackends->empty())
+            expected.sessionBackends.reset();
+        EXPECT_EQ(again.file, expected);
+    }
+}
+
+TEST(RedivProjectFile, HeldElementsKeepTheirPlaceAroundNewOnes) {
+    Decoded read = decode(R"({"clipPaths":["/a.mp4",7,"/b.mp4"]})");
+    EXPECT_EQ(read.file.clipPaths, (std::vector<std::string>{"/a.mp4", "/b.mp4"}));
+    read.file.clipPaths.push_back("/c.mp4");
+    EXPECT_EQ(*written(read.file).find("clipPaths"), json(R"(["/a.mp4",7,"/b.mp4","/c.mp4"])"));
+}
+
+TEST(RedivProjectFile, HeldRecipeStaysUntilARealRecipeIsSet) {
+    Decoded read = decode(R"({"recipe":"odd"})");
+    EXPECT_EQ(*written(read.file).find("recipe"), JSONValue("odd"));
+    read.file.recipe = json(R"({"aspect":"9:16"})");
+    EXPECT_EQ(*written(read.file).find("recipe"), json(R"({"aspect":"9:16"})"));
+}
+
+TEST(RedivProjectFile, HeldTimelineAndModeGiveWayToNewValues) {
+    Decoded read = decode(R"({"timeline":7,"mode":"auto"})");
+    read.file.timeline = json(R"({"tracks":[]})");
+    read.file.mode = RedivMode::manual;
+    JSONValue out = written(read.file);
+    EXPECT_EQ(*out.find("timeline"), json(R"({"tracks":[]})"));
+    EXPECT_EQ(*out.find("mode"), JSONValue("manual"));
+}
+
+TEST(RedivProjectFile, HeldVariantsAloneStillFormTheList) {
+    Decoded read = decode(R"({"variants":[3]})");
+    EXPECT_EQ(read.file.variants, std::vector<JSONValue>{});
+    read.file.variants.reset();
+    EXPECT_EQ(*written(read.file).find("variants"), json("[3]"));
+}
+
+TEST(RedivProjectFile, RowLayoutIsCarriedAcrossASave) {
+    Decoded read = decode(R"({"layerRows":{"version":1,"timeline":{"rows":[]}}})");
+    EXPECT_TRUE(read.issues.empty());
+    EXPECT_EQ(*written(read.file).find("layerRows"), json(R"({"version":1,"timeline":{"rows":[]}})"));
+}
+
+TEST(RedivProjectFile, FullRecordRoundTrips) {
+    RedivProjectFile file;
+    file.clipPaths = {"/home/ผู้ใช้/คลิป 1.mp4"};
+    file.excludedPaths = {"/x.mov"};
+    file.recipe = json(R"({"aspect":"9:16","captions":{"enabled":true}})");
+    file.analyzeSessionID = "a1";
+    file.lastPhase = "review";
+    file.updatedAt = *parseISODate("2026-12-17T08:00:00Z");
+    file.createdAt = *parseISODate("2026-12-01T01:02:03Z");
+    file.timeline = json(R"({"tracks":[{"segments":[]}]})");
+    file.variants = std::vector<JSONValue>{json(R"({"id":"V"})")};
+    file.name = "โปรเจกต์ 5 ม.ค. 14:30";
+    file.mode = RedivMode::aiMulti;
+    file.timelineSource = "variant";
+    file.mainTimeline = json(R"({"tracks":[]})");
+    file.mainTimelineSource = "ai-cut";
+    file.sessionBackends = std::map<std::string, std::string>{{"a1", "claude"}};
+    file.wordSets = json(R"({"use":["shop"],"recordTo":"shop"})");
+    Result<std::string> text = ProjectRepository::encode(file);
+    ASSERT_OK(text);
+    EXPECT_NE(text->find(R"("\/home\/ผู้ใช้\/คลิป 1.mp4")"), std::string::npos) << *text;
+    Decoded read = decode(*text);
+    EXPECT_TRUE(read.issues.empty());
+    EXPECT_EQ(read.file, file);
+}
+
+TEST(RedivProjectFile, WholeFailureOnlyForNonObjects) {
+    for (const char* text : {"[]", "3", "\"x\"", "null"})
+        EXPECT_FALSE(decodeJSONText<RedivProjectFile>(text).ok()) << text;
+}
+
+TEST(RedivMode, IdentifiersAreExact) {
+    EXPECT_EQ(redivModeFromID("manual"), RedivMode::manual);
+    EXPECT_FALSE(redivModeFromID("Manual"));
+    EXPECT_EQ(redivModeTitle(RedivMode::aiFull), "AI ตัดให้ทั้งคลิป");
+    EXPECT_EQ(redivModeSymbol(RedivMode::manual), "slider.horizontal.below.rectangle");
+}
+
+TEST(RedivClip, AttentionIsASubstringTestOnTheLowerCasedHint) {
+    RedivClip clip{"/v/a b.mp4"};
+    EXPECT_EQ(clip.name(), "a b");
+    EXPECT_FALSE(clip.needsAttention());
+    for (const char* hint : {"FALSE-START here", "badge", "Noisy"}) {
+        clip.qualityHint = hint;
+        EXPECT_TRUE(clip.needsAttention()) << hint;
+    }
+    clip.qualityHint = "fine";
+    EXPECT_FALSE(clip.needsAttention());
+}
+
+} // namespace
+} // namespace rediv

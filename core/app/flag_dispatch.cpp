@@ -6,6 +6,7 @@
 #include "app/version_mode.h"
 #include "base/kit_vault.h"
 #include "platform/core_heartbeat.h"
+#include "platform/core_heartbeat.h"
 
 namespace rediv::FlagDispatch {
 

@@ -32,8 +32,8 @@ void terminate(const std::shared_ptr<ChildProcess>& child, double grace = 3);
 // wait. For the console-control handler just before the process ends.
 void terminateAllNow(double grace = 1.5);
 // After a child exited while a pipe stayed open: SIGTERM to the processes
-// still in its process group that started after the child was registered,
-// then SIGKILL after `grace` to those that remain.
+// still in its process group that started before the child exited, then
+// SIGKILL after `grace` to those that remain.
 void terminateLeftovers(int group, std::uint64_t rootStart, std::uint64_t exitedAt, double grace = 3);
 
 // The descendants of `pid` found in /proc now (children first); for tests and

@@ -130,12 +130,16 @@ void signalTree(int pid, int signal) {
         ::kill(child, signal);
 }
 
-std::vector<int> groupMembersSince(int group, std::uint64_t since) {
+// The members of a finished child's process group that started before the
+// child exited. The group id cannot name another group while any member is
+// left, and a group that emptied and whose id was taken again consists of
+// processes started after the exit: those are never touched.
+std::vector<int> leftoversOf(int group, std::uint64_t exitedAt) {
     std::vector<int> members;
-    // Start times have clock-tick resolution: allow one tick of slack.
-    const std::uint64_t slack = 20000;
+    // Start times have clock-tick resolution; allow a little slack.
+    const std::uint64_t slack = 50000;
     for (const ProcStat& stat : allProcesses())
-        if (stat.pgrp == group && startMicros(stat) + slack >= since)
+        if (stat.pgrp == group && startMicros(stat) <= exitedAt + slack)
             members.push_back(stat.pid);
     return members;
 }
@@ -216,16 +220,16 @@ void terminateAllNow(double) {
         child->whileRunning([](int pid) { signalTree(pid, SIGKILL); });
 }
 
-void terminateLeftovers(int group, std::uint64_t rootStart, std::uint64_t, double grace) {
+void terminateLeftovers(int group, std::uint64_t, std::uint64_t exitedAt, double grace) {
     if (group <= 0)
         return;
-    const std::vector<int> members = groupMembersSince(group, rootStart);
+    const std::vector<int> members = leftoversOf(group, exitedAt);
     if (members.empty())
         return;
     for (int pid : members)
         ::kill(pid, SIGTERM);
-    TaskPool::shared().after(std::chrono::duration<double>(grace), [group, rootStart] {
-        for (int pid : groupMembersSince(group, rootStart))
+    TaskPool::shared().after(std::chrono::duration<double>(grace), [group, exitedAt] {
+        for (int pid : leftoversOf(group, exitedAt))
             ::kill(pid, SIGKILL);
     });
 }

@@ -161,6 +161,8 @@ void log(Level level, std::string_view tag, std::string_view message, std::optio
     });
 }
 
+void drain() { queue().sync([] {}); }
+
 std::string commandLine(std::string_view tool, const std::vector<std::string>& args) {
     std::string line;
     auto append = [&](std::string_view part) {
@@ -197,11 +199,9 @@ std::string commandLine(std::string_view tool, const std::vector<std::string>& a
     return line;
 }
 
-void process(std::string_view tag, std::string_view tool, const std::vector<std::string>& args,
-             const std::optional<std::filesystem::path>& cwd, std::optional<std::int32_t> status, double seconds,
-             const DevTail* tail, std::optional<std::string_view> note) {
-    if (!enabled())
-        return;
+Entry processEntry(std::string_view tool, const std::vector<std::string>& args,
+                   const std::optional<std::filesystem::path>& cwd, std::optional<std::int32_t> status,
+                   double seconds, const DevTail* tail, std::optional<std::string_view> note) {
     char time[64];
     std::snprintf(time, sizeof time, "%.2f", seconds);
     std::string detail = "exit " + (status ? std::to_string(*status) : std::string("-")) + " · " + time + " วิ";
@@ -212,13 +212,23 @@ void process(std::string_view tag, std::string_view tool, const std::vector<std:
     detail += "\n$ " + commandLine(tool, args);
 
     if (status && *status == 0)
-        return log(Level::info, tag, std::string(tool) + " สำเร็จ", detail);
+        return {Level::info, std::string(tool) + " สำเร็จ", detail};
     if (tail) {
+        // The header names 40 lines whatever the tail keeps.
         const std::string text = tail->text();
         if (!text.empty())
             detail += "\n--- stderr (ท้าย 40 บรรทัด) ---\n" + text;
     }
-    log(Level::error, tag, std::string(tool) + " ล้มเหลว", detail);
+    return {Level::error, std::string(tool) + " ล้มเหลว", detail};
+}
+
+void process(std::string_view tag, std::string_view tool, const std::vector<std::string>& args,
+             const std::optional<std::filesystem::path>& cwd, std::optional<std::int32_t> status, double seconds,
+             const DevTail* tail, std::optional<std::string_view> note) {
+    if (!enabled())
+        return;
+    const Entry entry = processEntry(tool, args, cwd, status, seconds, tail, note);
+    log(entry.level, tag, entry.message, std::string_view(entry.detail));
 }
 
 std::optional<std::string> project() {

@@ -51,7 +51,19 @@ bool isHelperProcess();
 void log(Level level, std::string_view tag, std::string_view message,
          std::optional<std::string_view> detail = std::nullopt);
 
-// The summary entry of a finished child process.
+// Waits until every line queued so far has been handled (tests, diagnostics).
+void drain();
+
+// The summary entry of a finished child process: INFO "<tool> สำเร็จ" for exit
+// status 0, else ERROR "<tool> ล้มเหลว" with the tail of its stderr.
+struct Entry {
+    Level level;
+    std::string message;
+    std::string detail;
+};
+Entry processEntry(std::string_view tool, const std::vector<std::string>& args,
+                   const std::optional<std::filesystem::path>& cwd, std::optional<std::int32_t> status,
+                   double seconds, const DevTail* tail, std::optional<std::string_view> note);
 void process(std::string_view tag, std::string_view tool, const std::vector<std::string>& args,
              const std::optional<std::filesystem::path>& cwd, std::optional<std::int32_t> status, double seconds,
              const DevTail* tail = nullptr, std::optional<std::string_view> note = std::nullopt);

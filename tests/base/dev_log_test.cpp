@@ -211,6 +211,24 @@ TEST(DevLogFile, DropsLinesWhenTheFolderCannotBeMade) {
     EXPECT_FALSE(file.file());
 }
 
+TEST(DevLog, ProcessEntriesTellSuccessFromFailure) {
+    DevTail tail(3, true);
+    tail.feed("a\nb\nc\nd\n");
+    const DevLog::Entry ok =
+        DevLog::processEntry("ffmpeg", {"-i", "a b.mp4"}, std::filesystem::path("/w"), 0, 1.234, &tail, "โน้ต");
+    EXPECT_EQ(ok.level, DevLog::Level::info);
+    EXPECT_EQ(ok.message, "ffmpeg สำเร็จ");
+    EXPECT_EQ(ok.detail, "exit 0 · 1.23 วิ · cwd /w · โน้ต\n$ ffmpeg -i 'a b.mp4'");
+
+    const DevLog::Entry failed = DevLog::processEntry("ffprobe", {}, std::nullopt, std::nullopt, 0.5, &tail, {});
+    EXPECT_EQ(failed.level, DevLog::Level::error);
+    EXPECT_EQ(failed.message, "ffprobe ล้มเหลว");
+    EXPECT_EQ(failed.detail, "exit - · 0.50 วิ\n$ ffprobe\n--- stderr (ท้าย 40 บรรทัด) ---\nb\nc\nd");
+
+    DevTail empty(40, true);
+    EXPECT_EQ(DevLog::processEntry("x", {}, std::nullopt, 2, 0, &empty, {}).detail, "exit 2 · 0.00 วิ\n$ x");
+}
+
 TEST(DevTail, KeepsTheLastLinesAndTheUnfinishedOne) {
     DevTail tail(40, true);
     for (int i = 1; i <= 100; ++i)

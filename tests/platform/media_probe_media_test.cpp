@@ -95,6 +95,8 @@ TEST(FrameGrab, SheetsHaveTheirComputedSize) {
 }
 
 TEST(AudioLevels, ReadsStepsOfATenthOfASecond) {
+    test::TempDir temporary;
+    test::ScopedEnv tmpdir("TMPDIR", temporary.path().string());
     std::optional<AudioLevels::Series> sine = AudioLevels::read(media("sine-1.05.wav"));
     ASSERT_TRUE(sine);
     EXPECT_EQ(sine->size(), 11u);
@@ -110,9 +112,7 @@ TEST(AudioLevels, ReadsStepsOfATenthOfASecond) {
     EXPECT_EQ(opening->size(), 5u);
     EXPECT_EQ(AudioLevels::read(media("silent.mp4")), std::nullopt);
     EXPECT_EQ(AudioLevels::read(media("corrupt.mp4")), std::nullopt);
-    // No level file is left behind.
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
-        EXPECT_FALSE(entry.path().filename().string().starts_with("mv-levels-")) << entry.path();
+    EXPECT_TRUE(fs::is_empty(temporary.path())); // no level file is left behind
 }
 
 } // namespace

@@ -13,7 +13,8 @@ const fs::path kPortrait = "/usr/lib/python3/dist-packages/skimage/data/astronau
 TEST(WinRTFaces, FindsTheFaceInAPortraitAndNoneInAPlainPicture) {
     ASSERT_TRUE(fs::exists(kPortrait)) << "python3-skimage is one of the project's packages";
     ASSERT_TRUE(WinRTFaces::isAvailable());
-    test::TempDir dir;
+    test::TempDir dir, temporary;
+    test::ScopedEnv tmpdir("TMPDIR", temporary.path().string());
     test::RunOutput plain = test::runProgram({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
                                               "color=c=gray:s=320x240", "-frames:v", "1", (dir / "plain.jpg").string()});
     ASSERT_EQ(plain.status, 0) << plain.err;
@@ -34,8 +35,7 @@ TEST(WinRTFaces, FindsTheFaceInAPortraitAndNoneInAPlainPicture) {
     EXPECT_TRUE((*boxes)[1]->empty());
     EXPECT_FALSE((*boxes)[2]);
     EXPECT_FALSE(WinRTFaces::isBroken());
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
-        EXPECT_FALSE(entry.path().filename().string().starts_with("mv-winrt-")) << entry.path();
+    EXPECT_TRUE(fs::is_empty(temporary.path())); // the working folder is gone
 }
 
 } // namespace

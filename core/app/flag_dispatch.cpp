@@ -6,7 +6,6 @@
 #include "app/version_mode.h"
 #include "base/kit_vault.h"
 #include "platform/core_heartbeat.h"
-#include "platform/core_heartbeat.h"
 
 namespace rediv::FlagDispatch {
 

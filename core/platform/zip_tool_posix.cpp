@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "base/child_io.h"
+#include "base/utf8_repair.h"
 
 extern char** environ;
 
@@ -91,7 +92,7 @@ RunResult run(const Command& command) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return {code, std::move(collected)};
+    return {code, repairUTF8(collected)};
 }
 
 } // namespace rediv::ZipTool

@@ -255,3 +255,61 @@ TEST(DevTail, KeepsNothingWhileTheLogIsOff) {
 
 } // namespace
 } // namespace rediv
+
+namespace rediv {
+namespace {
+
+// Runs the stand-in logging process with its own settings and log folder.
+test::RunOutput runLogger(const test::TempDir& dir, const std::vector<std::string>& args,
+                          std::vector<std::string> env) {
+    std::vector<std::string> argv{(test::coreBinary().parent_path() / "fake_dev_log_writer").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    env.push_back("REDIV_DEVLOG_DIR=" + (dir / "logs").string());
+    env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
+    return test::runProgram(argv, "", env);
+}
+
+std::vector<std::string> logFiles(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST(DevLogProcess, WritesRedactedIndentedLinesIntoItsOwnFile) {
+    test::TempDir dir;
+    ASSERT_EQ(runLogger(dir, {}, {"DIZEZOV_APP_CORE=0"}).status, 0);
+    const std::vector<std::string> files = logFiles(dir / "logs");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].ends_with("-dizezov.log")) << files[0];
+    const std::string text = test::readFile(dir / "logs" / files[0]);
+    EXPECT_NE(text.find(" [WARN] [test] first\n    │ second | OPENAI_API_KEY=[REDACTED]\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" [ERROR] [tool] /bin/false ล้มเหลว | exit 1 · 0.25 วิ\n    │ $ /bin/false 'a b'\n"
+                        "    │ --- stderr (ท้าย 40 บรรทัด) ---\n    │ boom\n"),
+              std::string::npos)
+        << text;
+
+    // An MCP helper writes a helper log.
+    ASSERT_EQ(runLogger(dir, {"--mcp-assets"}, {}).status, 0);
+    std::size_t helpers = 0;
+    for (const std::string& name : logFiles(dir / "logs"))
+        helpers += name.ends_with("-dizezov-helper.log");
+    EXPECT_EQ(helpers, 1u);
+}
+
+TEST(DevLogProcess, TheSettingOffLeavesNoFolderAndNoFile) {
+    test::TempDir dir;
+    test::writeFile(dir / "config/dizezov/defaults.json", R"({"devLog": false})");
+    ASSERT_EQ(runLogger(dir, {}, {}).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "logs"));
+
+    // Anything but a boolean leaves the log on.
+    test::writeFile(dir / "config/dizezov/defaults.json", R"({"devLog": "no"})");
+    ASSERT_EQ(runLogger(dir, {}, {}).status, 0);
+    EXPECT_EQ(logFiles(dir / "logs").size(), 1u);
+}
+
+} // namespace
+} // namespace rediv

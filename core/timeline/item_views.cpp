@@ -40,6 +40,20 @@ std::vector<ItemView> viewsOf(const std::vector<JSONValue>& items) {
 
 } // namespace
 
+std::vector<MarkerView> markerViews(const TimelineDocument& document) {
+    std::vector<MarkerView> out;
+    for (const JSONValue& marker : document.markers) {
+        std::optional<ItemView> view = viewOf(marker);
+        if (!view)
+            continue;
+        MarkerView m{view->id, view->start, view->start};
+        if (const JSONValue* end = marker.find("end"); end && end->isNumber())
+            m.end = end->asNumber();
+        out.push_back(m);
+    }
+    return out;
+}
+
 std::vector<ItemView> overlayViews(const TimelineDocument& document) { return viewsOf(document.overlays); }
 
 std::vector<ItemView> effectViews(const TimelineDocument& document) {

@@ -22,7 +22,15 @@ struct ItemView {
     std::optional<UUID> trackID;
 };
 
+// What snapping reads of a marker.
+struct MarkerView {
+    UUID id;
+    double start = 0;
+    double end = 0;
+};
+
 std::vector<ItemView> overlayViews(const TimelineDocument& document);
+std::vector<MarkerView> markerViews(const TimelineDocument& document);
 std::vector<ItemView> effectViews(const TimelineDocument& document);
 
 } // namespace rediv

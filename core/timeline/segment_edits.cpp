@@ -48,8 +48,10 @@ void rebaseKeyframesAfterStartTrim(TimelineSegment& segment, const TimelineSegme
             if (const Keyframe* on = keyframeOn(before.keyframes, property, d)) {
                 start.id = on->id;
                 start.easing = on->easing;
-            } else if (const Keyframe* prior = latestBefore(keyframesOf(before.keyframes, property), d)) {
-                start.easing = prior->easing;
+            } else {
+                const std::vector<Keyframe> sorted = keyframesOf(before.keyframes, property);
+                if (const Keyframe* prior = latestBefore(sorted, d))
+                    start.easing = prior->easing;
             }
             out.push_back(start);
         }
@@ -184,8 +186,10 @@ std::pair<TimelineSegment, TimelineSegment> TimelineDocument::splitHalves(const 
         start.value = v;
         if (on != nullptr) {
             start.easing = on->easing;
-        } else if (const Keyframe* prior = latestBefore(keyframesOf(segment.keyframes, property), t)) {
-            start.easing = prior->easing;
+        } else {
+            const std::vector<Keyframe> sorted = keyframesOf(segment.keyframes, property);
+            if (const Keyframe* prior = latestBefore(sorted, t))
+                start.easing = prior->easing;
         }
         right.keyframes.push_back(start);
     }

@@ -1,0 +1,92 @@
+// Load and write speed of a generated timeline of 10 000 items (segments with
+// keyframes over a main track, an insert row and sound lanes, and groups).
+// Prints the time per load (parse and lenient decode) and per write (encode
+// and pretty text).
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "timeline/timeline_json.h"
+
+using namespace rediv;
+
+namespace {
+
+constexpr int kItems = 10000;
+constexpr int kRuns = 5;
+
+TimelineDocument makeDocument() {
+    TimelineDocument d;
+    TrackKind kinds[] = {TrackKind::primaryVideo, TrackKind::overlayVideo, TrackKind::audio, TrackKind::audio};
+    for (TrackKind kind : kinds) {
+        TimelineTrack t;
+        t.kind = kind;
+        t.name = kind == TrackKind::audio ? "เสียงประกอบ" : "วิดีโอ";
+        t.isMagnetic = kind == TrackKind::primaryVideo;
+        d.tracks.push_back(t);
+    }
+    for (int i = 0; i < kItems; ++i) {
+        TimelineSegment s;
+        s.sourceURL = "file:///home/user/Videos/project/clips/%E0%B8%84%E0%B8%A5%E0%B8%B4%E0%B8%9B-" +
+                      std::to_string(i % 300) + ".mp4";
+        s.sourceStart = i * 0.37;
+        s.duration = 1.5 + (i % 7) * 0.033;
+        s.timelineStart = i * 1.9;
+        s.label = "พูดถึงสินค้าตัวที่ " + std::to_string(i);
+        s.scale = 1.0 + (i % 5) * 0.01;
+        for (int k = 0; k < 3; ++k) {
+            Keyframe key;
+            key.property = static_cast<KeyframeProperty>(k);
+            key.time = k * 0.5;
+            key.value = 1.0 + k * 0.0125;
+            key.easing = KeyframeEasing::easeInOut;
+            s.keyframes.push_back(key);
+        }
+        s.transitionOutSeconds = i % 3 == 0 ? 0.3 : 0;
+        s.transitionKind = static_cast<TransitionKind>(i % 38);
+        d.tracks[static_cast<std::size_t>(i % 4)].segments.push_back(std::move(s));
+    }
+    d.relayout();
+    const auto& main = d.tracks[0].segments;
+    for (std::size_t i = 0; i + 1 < main.size(); i += 10)
+        d.groups.push_back(TimelineGroup{UUID::random(), "กลุ่ม " + std::to_string(i / 10 + 1), 0, {main[i].id, main[i + 1].id}});
+    return d;
+}
+
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+} // namespace
+
+int main() {
+    const TimelineDocument document = makeDocument();
+    Result<std::string> text = encodeJSONText(document);
+    if (!text) {
+        std::fprintf(stderr, "write failed: %s\n", text.error().message.c_str());
+        return 1;
+    }
+    JSONDecoder decoder;
+    decoder.setUserInfo(std::string(redivSkipLayerSettle), true);
+
+    double loadTotal = 0;
+    double writeTotal = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        Result<TimelineDocument> loaded = decodeJSONText<TimelineDocument>(*text, decoder);
+        loadTotal += seconds(std::chrono::steady_clock::now() - start);
+        if (!loaded || !(*loaded == document)) {
+            std::fprintf(stderr, "load did not give the document back\n");
+            return 1;
+        }
+        start = std::chrono::steady_clock::now();
+        Result<std::string> written = encodeJSONText(*loaded);
+        writeTotal += seconds(std::chrono::steady_clock::now() - start);
+        if (!written || written->size() != text->size()) {
+            std::fprintf(stderr, "write did not give the same text\n");
+            return 1;
+        }
+    }
+    std::printf("timeline of %d items, %.1f MB of JSON\n", kItems, static_cast<double>(text->size()) / 1e6);
+    std::printf("load:  %.1f ms per load\n", loadTotal / kRuns * 1000);
+    std::printf("write: %.1f ms per write\n", writeTotal / kRuns * 1000);
+    return 0;
+}

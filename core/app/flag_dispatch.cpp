@@ -5,6 +5,7 @@
 
 #include "app/version_mode.h"
 #include "base/kit_vault.h"
+#include "mcp/rediv_mcp.h"
 #include "platform/core_heartbeat.h"
 
 namespace rediv::FlagDispatch {
@@ -108,12 +109,11 @@ int runAssetRoad(const std::vector<std::string>&) {
     return notAvailable("the asset MCP server (--mcp-assets)");
 }
 
-int runDefaultRoad(const std::vector<std::string>&) {
+int runDefaultRoad(const std::vector<std::string>& args) {
     (void)KitVault::hold();
     KitVault::releaseOnTermination();
     CoreHeartbeat::startIfAppCore();
-    // FIXME: serve MCP on standard input and output (RedivMCP::runStdio) once it exists.
-    return notAvailable("the MCP server");
+    return RedivMCP::runStdio(args, kBuildVersion);
 }
 
 } // namespace rediv::FlagDispatch

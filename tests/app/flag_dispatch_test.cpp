@@ -37,11 +37,15 @@ TEST_P(FlagDispatchMatrix, RunsTheFirstMatchingModeOrTheServer) {
     std::vector<std::string> argv{test::coreBinary().string()};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     const test::RunOutput run = test::runProgram(argv);
-    EXPECT_NE(run.status, 0);
     EXPECT_EQ(run.out, "");
-    if (c.road.empty())
-        EXPECT_EQ(run.err, "rediv-core: the MCP server is not available in this build\n");
-    else if (c.road == "--mcp-assets")
+    if (c.road.empty()) {
+        // The MCP server: no input, so it ends at once and cleanly.
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.err.ends_with("stdin closed — exiting\n")) << run.err;
+        return;
+    }
+    EXPECT_NE(run.status, 0);
+    if (c.road == "--mcp-assets")
         EXPECT_EQ(run.err, "rediv-core: the asset MCP server (--mcp-assets) is not available in this build\n");
     else
         EXPECT_EQ(run.err, "rediv-core: " + c.road + " is not available in this build\n");

@@ -1,0 +1,106 @@
+#include "mcp/mcp_fixture.h"
+
+#include <chrono>
+#include <limits>
+#include <csignal>
+#include <poll.h>
+#include <unistd.h>
+
+namespace rediv::test {
+
+std::vector<MCPTool> TestProvider::tools() const {
+    return {MCPTool{"echo", "Echo", "echoes", MCPJSON::object(), true, false},
+            MCPTool{"slow", "Slow", "waits for cancel", MCPJSON::object(), true, false},
+            MCPTool{"nan", "NaN", "unwritable", MCPJSON::object(), true, false},
+            MCPTool{"fail", "Fail", "fails", MCPJSON::object(), true, false}};
+}
+
+MCPOutcome<MCPToolResult> TestProvider::call(const std::string& tool, const MCPJSON::Object& arguments,
+                                             const MCPCallContext& context) const {
+    ++calls;
+    if (tool == "echo")
+        return MCPToolResult::fromJSON(MCPJSON(arguments));
+    if (tool == "nan") {
+        MCPJSON value = MCPJSON::object();
+        value["x"] = std::numeric_limits<double>::quiet_NaN();
+        return MCPToolResult::fromJSON(value);
+    }
+    if (tool == "fail")
+        return Error::io("disk on fire");
+    context.progress(1, 2, "half");
+    slowStarted = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!context.isCancelled() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    MCPJSON answer = MCPJSON::object();
+    answer["cancelled"] = context.isCancelled();
+    return MCPToolResult::fromJSON(answer);
+}
+
+std::vector<MCPResource> TestProvider::resources() const {
+    return {MCPResource{"test://a", "a", "the a", "text/plain"}};
+}
+
+std::vector<MCPJSON> TestProvider::resourceTemplates() const { return {}; }
+
+std::optional<std::pair<std::string, std::string>> TestProvider::readResource(const std::string& uri) const {
+    if (uri == "test://a")
+        return std::pair<std::string, std::string>("text/plain", "A");
+    return std::nullopt;
+}
+
+PipedServer::PipedServer(const MCPProvider& provider, const std::optional<MCPResumeState>& resume) {
+    signal(SIGPIPE, SIG_IGN);
+    if (pipe(m_in) || pipe(m_out))
+        throw std::runtime_error("pipe");
+    m_server = std::make_unique<MCPStdioServer>(provider, "dizezov", "9.9.9", m_out[1]);
+    if (resume)
+        m_server->resume(*resume);
+    m_reader = std::thread([this] { m_server->run(m_in[0]); });
+}
+
+PipedServer::~PipedServer() {
+    // Unread replies must not block the server's drain: drop them.
+    close(m_out[0]);
+    finish();
+    close(m_in[0]);
+    close(m_out[1]);
+}
+
+void PipedServer::write(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(m_in[1], bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            throw std::runtime_error("write");
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::string PipedServer::readLine() {
+    for (;;) {
+        if (std::size_t lf = m_pending.find('\n'); lf != std::string::npos) {
+            std::string line = m_pending.substr(0, lf);
+            m_pending.erase(0, lf + 1);
+            return line;
+        }
+        pollfd fd{m_out[0], POLLIN, 0};
+        if (poll(&fd, 1, 30000) <= 0)
+            return "";
+        char buffer[65536];
+        const ssize_t n = ::read(m_out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            return "";
+        m_pending.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+void PipedServer::finish() {
+    if (m_finished)
+        return;
+    m_finished = true;
+    close(m_in[1]);
+    m_reader.join();
+}
+
+} // namespace rediv::test

@@ -9,7 +9,9 @@
 #include "base/json_coding.h"
 #include "base/json_value.h"
 #include "base/lenient_json.h"
-#include "project/project_date.h"
+#include "project/clip_variant.h"
+#include "project/project_date_json.h"
+#include "timeline/timeline_document.h"
 #include "project/rediv_mode.h"
 
 namespace rediv {
@@ -19,9 +21,9 @@ namespace rediv {
 // its default, a bad value its fallback with an issue line, and what cannot
 // be read is held in `unreadable` and written back on the next save.
 //
-// The edit recipe, the timelines, the variants and the word-set choice are
-// records of other areas; until those records are part of the core they are
-// held here as the JSON they were read as and written back unchanged.
+// The edit recipe and the word-set choice are records of other areas; until
+// they are part of the core they are held here as the JSON they were read as
+// and written back unchanged.
 struct RedivProjectFile {
     std::int64_t version = 1;
     std::vector<std::string> clipPaths;
@@ -33,16 +35,14 @@ struct RedivProjectFile {
     std::optional<std::string> brollSessionID;
     std::string lastPhase;
     ProjectDate updatedAt{};
-    // The open timeline document's JSON object.
-    std::optional<JSONValue> timeline;
-    // Each sub-clip variant's JSON object.
-    std::optional<std::vector<JSONValue>> variants;
+    std::optional<TimelineDocument> timeline;
+    std::optional<std::vector<ClipVariant>> variants;
     std::optional<std::string> name;
     std::optional<RedivMode> mode;
     std::optional<ProjectDate> createdAt;
     // What `timeline` holds: "variant", "raw" or another maker's mark.
     std::optional<std::string> timelineSource;
-    std::optional<JSONValue> mainTimeline;
+    std::optional<TimelineDocument> mainTimeline;
     std::optional<std::string> mainTimelineSource;
     // Agent session id → the agent backend that holds it.
     std::optional<std::map<std::string, std::string>> sessionBackends;
@@ -55,13 +55,6 @@ struct RedivProjectFile {
 
 // The twenty keys of project.json (the nineteen fields and "layerRows").
 extern const std::array<std::string_view, 20> projectFileKeys;
-
-template <> struct JSONCoding<ProjectDate> {
-    static std::string typeName() { return "Date"; }
-    static Result<ProjectDate> decode(const JSONValue& json, const JSONDecoder&);
-    static JSONValue encode(ProjectDate date) { return isoDateText(date); }
-    static std::string describe(ProjectDate date) { return plainDateText(date); }
-};
 
 // Reading fails only for a top level that is not an object; writing fails
 // only on a NaN or infinity (see NonFiniteHeal).

@@ -1,5 +1,7 @@
 #include "project/rediv_project_file.h"
 
+#include "timeline/timeline_json.h"
+
 namespace rediv {
 namespace {
 
@@ -49,6 +51,30 @@ void writeHeldOrKept(JSONValue::Object& out, std::string_view key, const std::op
         out.insert_or_assign(std::string(key), kept->second);
 }
 
+// A timeline document; one that does not read is held with the forgiving
+// read's line and written back while the field stays absent.
+std::optional<TimelineDocument> readTimeline(const JSONValue& object, std::string_view key, UnreadableJSON& into,
+                                             const JSONDecoder& decoder) {
+    const JSONValue* value = object.find(key);
+    if (value == nullptr || value->isNull())
+        return std::nullopt;
+    if (Result<TimelineDocument> document = JSONCoding<TimelineDocument>::decode(*value, decoder))
+        return std::move(*document);
+    into.values.insert_or_assign(std::string(key), *value);
+    decoder.noteDecodeIssue(defaultIssueLine(key, "Optional<TimelineDocument>"));
+    return std::nullopt;
+}
+
+void writeTimeline(JSONValue::Object& out, std::string_view key, const std::optional<TimelineDocument>& value,
+                   const UnreadableJSON& unreadable) {
+    if (value) {
+        out.insert_or_assign(std::string(key), JSONCoding<TimelineDocument>::encode(*value));
+        return;
+    }
+    if (auto kept = unreadable.values.find(key); kept != unreadable.values.end())
+        out.insert_or_assign(std::string(key), kept->second);
+}
+
 } // namespace
 
 const std::array<std::string_view, 20> projectFileKeys{
@@ -81,22 +107,15 @@ Result<RedivProjectFile> JSONCoding<RedivProjectFile>::decode(const JSONValue& j
     file.brollSessionID = decodeOr<std::optional<std::string>>(json, "brollSessionID", std::nullopt, decoder);
     file.lastPhase = decodeOr<std::string>(json, "lastPhase", "", decoder);
     file.updatedAt = decodeOr<ProjectDate>(json, "updatedAt", ProjectDate{}, decoder);
-    file.timeline = readHeld(json, "timeline", "Optional<TimelineDocument>", isObject, held, decoder);
-    file.variants = decodeLossyArrayWith<JSONValue>(
-        json, "variants", "ClipVariant",
-        [](const JSONValue& element, const JSONDecoder&) -> Result<JSONValue> {
-            if (!element.isObject())
-                return typeMismatch("ClipVariant", element);
-            return element;
-        },
-        held, decoder);
+    file.timeline = readTimeline(json, "timeline", held, decoder);
+    file.variants = decodeLossyArray<ClipVariant>(json, "variants", held, decoder);
     if (held.values.contains("variants"))
         file.variants.reset(); // not a list: held, and no list
     file.name = decodeOr<std::optional<std::string>>(json, "name", std::nullopt, decoder);
     file.mode = decodeForgiving<std::optional<RedivMode>>(json, "mode", std::nullopt, held, decoder);
     file.createdAt = decodeOr<std::optional<ProjectDate>>(json, "createdAt", std::nullopt, decoder);
     file.timelineSource = decodeOr<std::optional<std::string>>(json, "timelineSource", std::nullopt, decoder);
-    file.mainTimeline = readHeld(json, "mainTimeline", "Optional<TimelineDocument>", isObject, held, decoder);
+    file.mainTimeline = readTimeline(json, "mainTimeline", held, decoder);
     file.mainTimelineSource =
         decodeOr<std::optional<std::string>>(json, "mainTimelineSource", std::nullopt, decoder);
     if (const JSONValue* backends = json.find("sessionBackends"); backends != nullptr && !backends->isNull()) {
@@ -109,8 +128,8 @@ Result<RedivProjectFile> JSONCoding<RedivProjectFile>::decode(const JSONValue& j
     }
     file.wordSets = readHeld(json, "wordSets", "Optional<ProjectWordSets>", isWordSets, held, decoder);
     held.unknownKeys = unknownKeys(json, projectFileKeys);
-    // FIXME: restore the saved row layout into the timelines once they are
-    // read as documents; until then the record is held and written back as read.
+    // FIXME: restore the saved row layout into the timelines once the layer
+    // rows can do it; until then the record is held and written back as read.
     if (const JSONValue* rows = json.find("layerRows"); rows != nullptr && !rows->isNull())
         held.values.insert_or_assign("layerRows", *rows);
     return file;
@@ -131,12 +150,12 @@ JSONValue JSONCoding<RedivProjectFile>::encode(const RedivProjectFile& file) {
     encodeFieldIfPresent(out, "brollSessionID", file.brollSessionID);
     encodeField(out, "lastPhase", file.lastPhase);
     encodeField(out, "updatedAt", file.updatedAt);
-    writeHeldOrKept(out, "timeline", file.timeline, held);
+    writeTimeline(out, "timeline", file.timeline, held);
     const std::vector<PreservedItem>* keptVariants = held.preserved("variants");
     if (keptVariants != nullptr && keptVariants->empty())
         keptVariants = nullptr;
     if (file.variants || keptVariants != nullptr)
-        encodeMerged<JSONValue>(out, "variants", file.variants.value_or(std::vector<JSONValue>{}), keptVariants);
+        encodeMerged<ClipVariant>(out, "variants", file.variants.value_or(std::vector<ClipVariant>{}), keptVariants);
     encodeFieldIfPresent(out, "name", file.name);
     if (file.mode)
         encodeField(out, "mode", *file.mode);
@@ -144,7 +163,7 @@ JSONValue JSONCoding<RedivProjectFile>::encode(const RedivProjectFile& file) {
         out.insert_or_assign("mode", kept->second);
     encodeFieldIfPresent(out, "createdAt", file.createdAt);
     encodeFieldIfPresent(out, "timelineSource", file.timelineSource);
-    writeHeldOrKept(out, "mainTimeline", file.mainTimeline, held);
+    writeTimeline(out, "mainTimeline", file.mainTimeline, held);
     encodeFieldIfPresent(out, "mainTimelineSource", file.mainTimelineSource);
     if (file.sessionBackends && !file.sessionBackends->empty())
         encodeField(out, "sessionBackends", *file.sessionBackends);

@@ -64,7 +64,7 @@ struct Source {
         file.name = "ขายครีม";
         file.clipPaths = {"/v/take1.mp4"};
         file.recipe = *parseJSON(R"({"aspect":"9:16"})");
-        file.timeline = *parseJSON(R"({"tracks":[]})");
+        file.timeline = TimelineDocument{};
         file.lastPhase = "cut";
         EXPECT_TRUE(ProjectRepository::save(file, dir).ok());
     }

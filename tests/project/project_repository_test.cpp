@@ -13,16 +13,29 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-RedivProjectFile withTimeline(const std::string& timeline) {
+// A project whose timeline has one segment with the given speed and start
+// and one track with the given volume.
+RedivProjectFile withSegment(double speed, double start, double volume) {
+    TimelineSegment segment;
+    segment.sourceURL = "file:///v/a.mp4";
+    segment.duration = 2;
+    segment.speed = speed;
+    segment.timelineStart = start;
+    TimelineTrack track;
+    track.volume = volume;
+    track.segments.push_back(segment);
     RedivProjectFile file;
-    file.timeline = *parseJSON(timeline);
+    file.timeline = TimelineDocument{};
+    file.timeline->tracks.push_back(track);
     return file;
 }
 
-JSONValue savedTimeline(const std::filesystem::path& dir) {
+const TimelineTrack& savedTrack(const std::filesystem::path& dir) {
+    static RedivProjectFile kept;
     Result<PeekedProject> peeked = ProjectRepository::peek(dir);
     EXPECT_TRUE(peeked.ok());
-    return peeked.ok() && peeked->file.timeline ? *peeked->file.timeline : JSONValue();
+    kept = peeked.ok() ? peeked->file : withSegment(-1, -1, -1);
+    return kept.timeline->tracks.at(0);
 }
 
 TEST(ProjectRepository, PeekTellsMissingFromUnreadable) {
@@ -52,23 +65,24 @@ TEST(ProjectRepository, SaveWritesPrettySortedEscapedAndUnchanged) {
 
 TEST(ProjectRepository, NaNTakesThePreviousFilesNumberAtThePath) {
     test::TempDir dir;
-    ASSERT_OK(ProjectRepository::save(withTimeline(R"({"tracks":[{"segments":[{"speed":1.5,"timelineStart":2}]}]})"),
-                                      dir.path()));
-    RedivProjectFile bad = withTimeline(R"({"tracks":[{"segments":[{"speed":0,"timelineStart":0}]}]})");
-    (*bad.timeline)["tracks"].asArray()[0]["segments"].asArray()[0]["speed"] = kNaN;
-    (*bad.timeline)["tracks"].asArray()[0]["segments"].asArray()[0]["timelineStart"] = -kInf;
-    ASSERT_OK(ProjectRepository::save(bad, dir.path()));
-    EXPECT_EQ(savedTimeline(dir.path()), *parseJSON(R"({"tracks":[{"segments":[{"speed":1.5,"timelineStart":2}]}]})"));
+    ASSERT_OK(ProjectRepository::save(withSegment(1.5, 2, 0.5), dir.path()));
+    ASSERT_OK(ProjectRepository::save(withSegment(kNaN, -kInf, kInf), dir.path()));
+    const TimelineTrack& track = savedTrack(dir.path());
+    EXPECT_EQ(track.segments.at(0).speed, 1.5);
+    EXPECT_EQ(track.segments.at(0).timelineStart, 2);
+    EXPECT_EQ(track.volume, 0.5);
 }
 
 TEST(ProjectRepository, NaNWithoutPreviousFileTakesTheNeutralValue) {
     test::TempDir dir;
-    RedivProjectFile bad = withTimeline(R"({"opacity":0,"Volume":0,"gain":0,"timelineStart":0,"fine":0.5})");
-    for (const char* key : {"opacity", "Volume", "gain", "timelineStart"})
-        (*bad.timeline)[key] = kInf;
-    ASSERT_OK(ProjectRepository::save(bad, dir.path()));
-    EXPECT_EQ(savedTimeline(dir.path()),
-              *parseJSON(R"({"opacity":1,"Volume":1,"gain":1,"timelineStart":0,"fine":0.5})"));
+    ASSERT_OK(ProjectRepository::save(withSegment(kNaN, kInf, -kInf), dir.path()));
+    const TimelineTrack& track = savedTrack(dir.path());
+    EXPECT_EQ(track.segments.at(0).speed, 1.0);
+    EXPECT_EQ(track.segments.at(0).timelineStart, 0.0);
+    EXPECT_EQ(track.volume, 1.0);
+    EXPECT_EQ(NonFiniteHeal::neutral("opacity"), 1.0);
+    EXPECT_EQ(NonFiniteHeal::neutral("audioFadeIn"), 0.0);
+    EXPECT_EQ(NonFiniteHeal::neutral("MixLevel"), 1.0);
 }
 
 TEST(NonFiniteHeal, PathsKeysAndUnusablePreviousValues) {

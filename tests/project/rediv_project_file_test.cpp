@@ -4,6 +4,7 @@
 
 #include "project/project_repository.h"
 #include "project/rediv_clip.h"
+#include "timeline/timeline_json.h"
 #include "support/test_support.h"
 
 namespace rediv {
@@ -66,8 +67,10 @@ const std::vector<DamageCase> kDamage = {
     {"TimelineNotAnObject", R"({"timeline":"x"})",
      {"timeline: unreadable Optional<TimelineDocument>" + kDash + "using the default, original kept"}, "timeline",
      R"("x")"},
-    {"VariantElementNotAnObject", R"({"variants":[{"id":"A"},3]})",
-     {"variants[1]: unreadable ClipVariant" + kDash + "kept as-is, not shown"}, "variants", R"([{"id":"A"},3])"},
+    {"VariantElementNotAVariant", R"({"variants":[3,{"id":"A"}]})",
+     {"variants[0]: unreadable ClipVariant" + kDash + "kept as-is, not shown",
+      "variants[1]: unreadable ClipVariant" + kDash + "kept as-is, not shown"},
+     "variants", R"([3,{"id":"A"}])"},
     {"VariantsNotAList", R"({"variants":{"id":"A"}})", {"variants: not a list" + kDash + "kept as-is"}, "variants",
      std::nullopt},
     {"UnknownMode", R"({"mode":"auto"})",
@@ -129,16 +132,16 @@ TEST(RedivProjectFile, HeldRecipeStaysUntilARealRecipeIsSet) {
 
 TEST(RedivProjectFile, HeldTimelineAndModeGiveWayToNewValues) {
     Decoded read = decode(R"({"timeline":7,"mode":"auto"})");
-    read.file.timeline = json(R"({"tracks":[]})");
+    read.file.timeline = TimelineDocument{};
     read.file.mode = RedivMode::manual;
     JSONValue out = written(read.file);
-    EXPECT_EQ(*out.find("timeline"), json(R"({"tracks":[]})"));
+    EXPECT_EQ(*out.find("timeline"), JSONCoding<TimelineDocument>::encode(TimelineDocument{}));
     EXPECT_EQ(*out.find("mode"), JSONValue("manual"));
 }
 
 TEST(RedivProjectFile, HeldVariantsAloneStillFormTheList) {
     Decoded read = decode(R"({"variants":[3]})");
-    EXPECT_EQ(read.file.variants, std::vector<JSONValue>{});
+    EXPECT_EQ(read.file.variants, std::vector<ClipVariant>{});
     read.file.variants.reset();
     EXPECT_EQ(*written(read.file).find("variants"), json("[3]"));
 }
@@ -158,12 +161,17 @@ TEST(RedivProjectFile, FullRecordRoundTrips) {
     file.lastPhase = "review";
     file.updatedAt = *parseISODate("2026-12-17T08:00:00Z");
     file.createdAt = *parseISODate("2026-12-01T01:02:03Z");
-    file.timeline = json(R"({"tracks":[{"segments":[]}]})");
-    file.variants = std::vector<JSONValue>{json(R"({"id":"V"})")};
+    file.timeline = TimelineDocument{};
+    file.timeline->tracks.push_back(TimelineTrack{});
+    ClipVariant variant;
+    variant.title = "เวอร์ชัน 1";
+    variant.picks.push_back({UUID::random(), "take1", 1000, 2500.5, "เปิด"});
+    variant.edited = TimelineDocument{};
+    file.variants = std::vector<ClipVariant>{variant};
     file.name = "โปรเจกต์ 5 ม.ค. 14:30";
     file.mode = RedivMode::aiMulti;
     file.timelineSource = "variant";
-    file.mainTimeline = json(R"({"tracks":[]})");
+    file.mainTimeline = TimelineDocument{};
     file.mainTimelineSource = "ai-cut";
     file.sessionBackends = std::map<std::string, std::string>{{"a1", "claude"}};
     file.wordSets = json(R"({"use":["shop"],"recordTo":"shop"})");

@@ -9,11 +9,6 @@ namespace {
 
 bool isUnreserved(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 
-bool isAllowed(unsigned char c) {
-    static constexpr std::string_view kReservedAndPercent = ":/?#[]@!$&'()*+,;=%";
-    return isUnreserved(c) || kReservedAndPercent.find(static_cast<char>(c)) != std::string_view::npos;
-}
-
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -85,11 +80,9 @@ std::string_view rawPath(std::string_view text) {
 std::optional<URL> URL::parse(std::string_view text) {
     if (text.empty())
         return std::nullopt;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (!isAllowed(c))
-            return std::nullopt;
-        if (c == '%' && (i + 2 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0))
+    for (char ch : text) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == 0x7F)
             return std::nullopt;
     }
     return URL{std::string(text)};

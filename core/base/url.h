@@ -9,8 +9,8 @@
 namespace rediv {
 
 // A URL kept as its text, as stored records write it ("file:///clips/a%20b.mov",
-// "dizezov-gap:///"). Reading accepts the RFC 3986 character set only: no
-// blanks, no raw non-ASCII bytes, every "%" followed by two hex digits.
+// "dizezov-gap:///"). Any non-empty text without blanks or control
+// characters reads; the path helpers percent-decode what they return.
 struct URL {
     std::string absoluteString;
 

@@ -5,14 +5,14 @@
 namespace rediv {
 namespace {
 
-TEST(URL, ParsesOnlyTheUrlCharacterSet) {
+TEST(URL, ParsesTextWithoutBlanksOrControls) {
     struct Case {
         const char* text;
         bool ok;
     } cases[] = {
         {"file:///clips/a%20b.mov", true}, {"dizezov-gap:///", true}, {"a.png", true},
-        {"", false},                      {"file:///a b.mov", false},  {"file:///%zz", false},
-        {"file:///%2", false},            {"file:///คลิป.mov", false},
+        {"file:///คลิป.mov", true},       {"", false},                 {"file:///a b.mov", false},
+        {"file:///a\tb", false},           {"file:///a\nb", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 
+#include "mcp/mcp_tool_args.h"
+#include "mcp/project_read_tools.h"
 #include "mcp/read_tool_definitions.h"
 #include "mcp/tool_catalogue.h"
+#include "mcp/transcript_tool.h"
 
 extern char** environ;
 
@@ -43,8 +46,28 @@ std::optional<double> decimal(const std::string& text) {
     return value;
 }
 
-// Whether a read tool's real handler is built; only those are listed and called.
-bool hasReadHandler(std::string_view) { return false; }
+// The read tools whose real handlers are built; only those are listed and called.
+// FIXME: rediv_status, get_timeline, get_sound_report and list_sounds join when
+// the kit checks, the timeline brief, the sound report and the sound library do.
+bool hasReadHandler(std::string_view name) {
+    return name == "list_projects" || name == "get_project" || name == "get_transcript";
+}
+
+using ProjectOrFailure = std::variant<ReadOnlyProject, MCPToolResult>;
+
+// A required project_id: a non-text is a protocol error, absent or empty too;
+// a project that cannot be loaded is an error result.
+MCPOutcome<ProjectOrFailure> requiredProject(const RedivMCPTools& tools, const RedivMCPTools::Args& args) {
+    MCPOutcome<std::optional<std::string>> id = MCPToolArgs::optionalString(args, "project_id");
+    if (!id.ok())
+        return id.protocolError();
+    if (!id.value() || id.value()->empty())
+        return MCPError::invalidParams("project_id is required");
+    auto loaded = ProjectReadTools::readProject(tools.projectsDir, *id.value());
+    if (auto* failure = std::get_if<std::string>(&loaded))
+        return ProjectOrFailure(MCPToolResult::failure(*failure));
+    return ProjectOrFailure(std::get<ReadOnlyProject>(std::move(loaded)));
+}
 
 } // namespace
 
@@ -109,28 +132,73 @@ MCPOutcome<MCPToolResult> RedivMCPTools::call(const std::string& tool, const Arg
     return dispatch(tool, arguments);
 }
 
-MCPOutcome<MCPToolResult> RedivMCPTools::dispatch(const std::string& tool, const Args&) const {
+MCPOutcome<MCPToolResult> RedivMCPTools::dispatch(const std::string& tool, const Args& args) const {
+    if (tool == "list_projects") {
+        MCPOutcome<std::optional<std::int64_t>> limit = MCPToolArgs::optionalInt(args, "limit");
+        if (!limit.ok())
+            return limit.protocolError();
+        if (limit.value() && *limit.value() <= 0)
+            return MCPError::invalidParams("limit must be > 0");
+        MCPOutcome<std::optional<std::string>> query = MCPToolArgs::optionalString(args, "query");
+        if (!query.ok())
+            return query.protocolError();
+        return MCPToolResult::fromJSON(
+            ProjectReadTools::listProjects(projectsDir, limit.value().value_or(50), query.value()));
+    }
+    if (tool == "get_project") {
+        MCPOutcome<ProjectOrFailure> project = requiredProject(*this, args);
+        if (!project.ok())
+            return project.protocolError();
+        if (auto* failure = std::get_if<MCPToolResult>(&project.value()))
+            return *failure;
+        return MCPToolResult::fromJSON(ProjectReadTools::getProject(std::get<ReadOnlyProject>(project.value())));
+    }
+    if (tool == "get_transcript") {
+        MCPOutcome<std::optional<std::string>> clip = MCPToolArgs::optionalString(args, "clip");
+        if (!clip.ok())
+            return clip.protocolError();
+        MCPOutcome<std::optional<bool>> timeline =
+            MCPToolArgs::optionalBool(args, "timeline", "timeline must be a boolean");
+        if (!timeline.ok())
+            return timeline.protocolError();
+        MCPOutcome<std::optional<std::string>> format = MCPToolArgs::optionalString(args, "format", {"text", "json"});
+        if (!format.ok())
+            return format.protocolError();
+        MCPOutcome<ProjectOrFailure> project = requiredProject(*this, args);
+        if (!project.ok())
+            return project.protocolError();
+        if (auto* failure = std::get_if<MCPToolResult>(&project.value()))
+            return *failure;
+        const ReadOnlyProject& loaded = std::get<ReadOnlyProject>(project.value());
+        TranscriptTool::Request request{loaded.id,
+                                        loaded.dir,
+                                        ProjectReadTools::timelineCaptions(loaded),
+                                        clip.value(),
+                                        timeline.value().value_or(!clip.value().has_value()),
+                                        format.value().value_or("text")};
+        return TranscriptTool::getTranscript(request);
+    }
+    // Every other name belongs to a handler that is not built yet: the honest
+    // answer is the protocol's own for a tool this server does not have.
     return MCPError::invalidParams("Unknown tool: " + tool);
 }
 
-std::vector<MCPResource> RedivMCPTools::resources() const { return {}; }
+// FIXME: the per-project "timeline.brief" resources and their template join
+// when the timeline brief exists; only the project list is offered until then.
+std::vector<MCPResource> RedivMCPTools::resources() const {
+    return {MCPResource{"rediv://projects", "projects", "Dizezov projects, newest first (same as list_projects).",
+                        "application/json"}};
+}
 
 std::vector<MCPJSON> RedivMCPTools::resourceTemplates() const { return {}; }
 
-std::optional<std::pair<std::string, std::string>> RedivMCPTools::readResource(const std::string&) const {
-    return std::nullopt;
+std::optional<std::pair<std::string, std::string>> RedivMCPTools::readResource(const std::string& uri) const {
+    if (uri != "rediv://projects")
+        return std::nullopt;
+    const MCPJSON list = ProjectReadTools::listProjects(projectsDir, 200, std::nullopt);
+    return std::pair<std::string, std::string>("application/json", MCPJSONOps::pretty(list));
 }
 
 std::string RedivMCPTools::instructions() const { return kInstructions; }
-
-std::optional<std::string> RedivMCPTools::invalidProjectID(std::string_view id) {
-    bool control = false;
-    for (unsigned char c : id)
-        control = control || c < 0x20 || c == 0x7F;
-    if (id.empty() || control || id.find('/') != std::string_view::npos ||
-        id.find('\\') != std::string_view::npos || id == "." || id == ".." || id.starts_with("."))
-        return "project_id ไม่ถูกต้อง: " + std::string(id);
-    return std::nullopt;
-}
 
 } // namespace rediv

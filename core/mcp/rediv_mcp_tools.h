@@ -47,10 +47,6 @@ public:
 
     // The dispatcher proper: a blank context for the tools that take one.
     MCPOutcome<MCPToolResult> dispatch(const std::string& tool, const Args& arguments) const;
-
-    // The refusal of a project id that could name anything but one folder
-    // directly inside the projects folder, or nothing for a good id.
-    static std::optional<std::string> invalidProjectID(std::string_view id);
 };
 
 } // namespace rediv

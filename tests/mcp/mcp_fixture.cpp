@@ -6,6 +6,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "support/test_support.h"
+
 namespace rediv::test {
 
 std::vector<MCPTool> TestProvider::tools() const {
@@ -101,6 +103,44 @@ void PipedServer::finish() {
     m_finished = true;
     close(m_in[1]);
     m_reader.join();
+}
+
+} // namespace rediv::test
+
+namespace rediv::test {
+
+void writeProjectsFixture(const std::filesystem::path& projectsDir) {
+    writeFile(projectsDir / "clean/project.json", R"({
+  "version": 1, "name": "my shop", "mode": "manual", "lastPhase": "cut",
+  "updatedAt": "2026-01-01T10:00:00Z", "createdAt": "2025-12-31T09:00:00Z",
+  "clipPaths": ["/nonexistent/IMG_1.MOV", "/nonexistent/IMG_2.MOV"],
+  "excludedPaths": ["/nonexistent/IMG_2.MOV"],
+  "recipe": {"style": "ทั่วไป"},
+  "timeline": {
+    "tracks": [{"id": "0B8E0C3E-5C9A-4C4B-9E0E-6B8F2D3A1C11", "kind": "primaryVideo", "name": "วิดีโอ",
+                "isMagnetic": true,
+                "segments": [{"id": "1B8E0C3E-5C9A-4C4B-9E0E-6B8F2D3A1C11", "sourceURL": "file:///nonexistent/IMG_1.MOV",
+                              "sourceStart": 0, "duration": 12.3456, "timelineStart": 0}]}],
+    "renderSize": [1080.9, 1920], "frameRate": 30,
+    "overlays": [
+      {"id": "2B8E0C3E-5C9A-4C4B-9E0E-6B8F2D3A1C11", "kind": "caption", "start": 2, "duration": 1, "text": "ครับ"},
+      {"id": "3B8E0C3E-5C9A-4C4B-9E0E-6B8F2D3A1C11", "kind": "caption", "start": 1.2, "duration": 2.2, "text": "สวัสดี"},
+      {"id": "4B8E0C3E-5C9A-4C4B-9E0E-6B8F2D3A1C11", "kind": "text", "start": 0, "duration": 2, "text": "หัวข้อ"}]
+  }
+})");
+    writeFile(projectsDir / "broken/project.json", R"({
+  "version": 1, "lastPhase": "analyze", "updatedAt": "2026-01-02T10:00:00Z",
+  "clipPaths": "not a list", "excludedPaths": [], "recipe": {}
+})");
+    writeFile(projectsDir / "talk/project.json", R"({
+  "version": 1, "name": "Talk", "lastPhase": "analyze", "updatedAt": "2026-01-03T10:00:00Z",
+  "clipPaths": ["/nonexistent/A.mp4"], "excludedPaths": [], "recipe": {}
+})");
+    writeFile(projectsDir / "talk/analyze/transcripts/A.json", R"([{"text":"ต้นฉบับ","start":0,"end":1}])");
+    writeFile(projectsDir / "talk/work/words/A.json", R"({"segments":[{"text":"สวัสดีครับ","start":1.2,"end":3.4}]})");
+    writeFile(projectsDir / "talk/work/words/B.json", R"({"text":"ทั้งหมด"})");
+    // Something outside the projects folder that no id may reach.
+    writeFile(projectsDir.parent_path() / "secret/project.json", R"({"name":"secret"})");
 }
 
 } // namespace rediv::test

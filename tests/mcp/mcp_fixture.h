@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,5 +50,14 @@ private:
     std::thread m_reader;
     bool m_finished = false;
 };
+
+} // namespace rediv::test
+
+namespace rediv::test {
+
+// Three projects in `projectsDir`, newest first: "talk" (transcripts of two
+// clips, no timeline), "broken" (a project.json with values it cannot read),
+// "clean" (named "my shop", a saved timeline with captions, one excluded clip).
+void writeProjectsFixture(const std::filesystem::path& projectsDir);
 
 } // namespace rediv::test

@@ -60,6 +60,16 @@ test('every listed tool is read-only, strict in its schema and answers a call', 
     }
 });
 
+test('the fixture project is listed and read', async () => {
+    const listed = await client.callTool({ name: 'list_projects', arguments: {} });
+    assert.equal(listed.structuredContent.total, 1);
+    assert.equal(listed.structuredContent.projects[0].name, 'ร้านของฉัน');
+    const said = await client.callTool({ name: 'get_transcript', arguments: { project_id: 'shop', clip: 'IMG_1' } });
+    assert.match(said.content[0].text, /\[0–1000\] สวัสดีครับ/);
+    const escape = await client.callTool({ name: 'get_project', arguments: { project_id: '../shop' } });
+    assert.equal(escape.isError, true);
+});
+
 test('every resource reads back with its mime type', async () => {
     const { resources } = await client.listResources();
     for (const resource of resources) {

@@ -1,0 +1,273 @@
+#include "mcp/project_read_tools.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "project/project_header.h"
+#include "project/project_repository.h"
+#include "timeline/timeline_document.h"
+
+namespace rediv::ProjectReadTools {
+namespace {
+
+bool pathExists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return out;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+void putMilliseconds(MCPJSON& object, std::string_view key, double seconds) {
+    if (std::optional<std::int64_t> ms = milliseconds(seconds))
+        object[key] = *ms;
+}
+
+std::string modeText(const std::optional<RedivMode>& mode) {
+    return std::string(mode ? redivModeID(*mode) : redivModeID(RedivMode::aiFull));
+}
+
+// The placed overlays of a kind (not cut away), read from their stored JSON.
+// FIXME: read the overlay-item records once the document holds them.
+std::vector<const JSONValue*> placedOverlays(const TimelineDocument& document, std::string_view kind) {
+    std::vector<const JSONValue*> out;
+    for (const JSONValue& item : document.overlays) {
+        const std::string* itemKind = MCPJSONOps::stringMember(item, "kind");
+        const JSONValue* cutAway = item.find("cutAway");
+        if (itemKind && *itemKind == kind && (!cutAway || cutAway->isNull()))
+            out.push_back(&item);
+    }
+    return out;
+}
+
+double numberOr(const JSONValue& item, std::string_view key, double fallback) {
+    const JSONValue* value = item.find(key);
+    return value && value->isNumber() ? value->asNumber() : fallback;
+}
+
+MCPJSON coverSummary(const std::optional<JSONValue>& cover) {
+    MCPJSON out = MCPJSON::object();
+    const JSONValue* image = cover ? cover->find("image") : nullptr;
+    const JSONValue* frame = cover ? cover->find("frame") : nullptr;
+    if (image && MCPJSONOps::stringMember(*image, "relativePath")) {
+        out["kind"] = "image";
+        out["path"] = *MCPJSONOps::stringMember(*image, "relativePath");
+    } else if (frame && frame->find("time") && frame->find("time")->isNumber()) {
+        out["kind"] = "frame";
+        putMilliseconds(out, "timeMs", frame->find("time")->asNumber());
+    } else {
+        out["kind"] = "auto";
+    }
+    return out;
+}
+
+MCPJSON timelineSummary(const TimelineDocument& document) {
+    MCPJSON out = MCPJSON::object();
+    putMilliseconds(out, "durationMs", document.duration());
+    MCPJSON tracks = MCPJSON::array();
+    for (const TimelineTrack& track : document.tracks) {
+        MCPJSON entry = MCPJSON::object();
+        entry["kind"] = std::string(rawValue(track.kind));
+        entry["segments"] = track.segments.size();
+        tracks.push(std::move(entry));
+    }
+    out["tracks"] = std::move(tracks);
+    out["captions"] = placedOverlays(document, "caption").size();
+    out["titles"] = placedOverlays(document, "text").size();
+    out["images"] = placedOverlays(document, "image").size();
+    out["markers"] = document.markers.size();
+    out["effects"] = document.effects.size();
+    const auto whole = [](double v) {
+        return std::isfinite(v) && std::fabs(v) < 9e15 ? std::to_string(static_cast<long long>(v)) : std::string("0");
+    };
+    out["renderSize"] = whole(document.renderSize.width) + "x" + whole(document.renderSize.height);
+    out["frameRate"] = document.frameRate;
+    out["cover"] = coverSummary(document.cover);
+    return out;
+}
+
+// The variant whose stored timeline is the open one; nothing unless the open
+// timeline came from a variant.
+// FIXME: use the variant store's own answer once it is part of the core.
+std::optional<std::size_t> openVariantIndex(const RedivProjectFile& file) {
+    if (file.timelineSource != "variant" || !file.timeline || !file.variants)
+        return std::nullopt;
+    for (std::size_t i = 0; i < file.variants->size(); ++i) {
+        if ((*file.variants)[i].edited == file.timeline)
+            return i;
+    }
+    return std::nullopt;
+}
+
+MCPJSON variantsSummary(const RedivProjectFile& file) {
+    MCPJSON list = MCPJSON::array();
+    if (!file.variants)
+        return list;
+    const std::optional<std::size_t> open = openVariantIndex(file);
+    for (std::size_t i = 0; i < file.variants->size(); ++i) {
+        const ClipVariant& variant = (*file.variants)[i];
+        MCPJSON entry = MCPJSON::object();
+        entry["id"] = variant.id.uuidString();
+        entry["title"] = variant.title;
+        entry["angle"] = variant.angle;
+        entry["picks"] = variant.picks.size();
+        entry["edited"] = variant.handEdited;
+        entry["open"] = open == i;
+        if (variant.exportedPath)
+            entry["exportedPath"] = *variant.exportedPath;
+        list.push(std::move(entry));
+    }
+    return list;
+}
+
+} // namespace
+
+std::optional<std::int64_t> milliseconds(double seconds) {
+    const double ms = std::round(seconds * 1000);
+    if (!std::isfinite(ms) || std::fabs(ms) >= 9.2e18)
+        return std::nullopt;
+    return static_cast<std::int64_t>(ms);
+}
+
+std::variant<ReadOnlyProject, std::string> readProject(const std::filesystem::path& projectsDir, std::string_view id) {
+    bool control = false;
+    for (unsigned char c : id)
+        control = control || c < 0x20 || c == 0x7F;
+    if (id.empty() || control || id.find('/') != std::string_view::npos || id.find('\\') != std::string_view::npos ||
+        id.starts_with("."))
+        return "project_id ไม่ถูกต้อง: " + std::string(id);
+    const std::filesystem::path dir = projectsDir / std::string(id);
+    if (!pathExists(ProjectRepository::projectFile(dir)))
+        return "ไม่พบโปรเจกต์ " + std::string(id) + " ใน " + projectsDir.string() + " — ดู id ที่มีด้วย list_projects";
+    Result<PeekedProject> peeked = ProjectRepository::peek(dir);
+    if (!peeked)
+        return peeked.error().message;
+    return ReadOnlyProject{std::string(id), dir, std::move(peeked->file), std::move(peeked->issues)};
+}
+
+MCPJSON summary(const ProjectHeader& header) {
+    MCPJSON out = MCPJSON::object();
+    out["id"] = header.id;
+    out["name"] = header.name.value_or(header.id);
+    out["mode"] = modeText(header.mode);
+    out["updatedAt"] = isoDateText(header.updatedAt);
+    out["lastPhase"] = header.lastPhase;
+    out["clipCount"] = header.clipCount;
+    out["hasTimeline"] = header.timelineDuration.has_value();
+    out["dir"] = header.dir.string();
+    if (header.timelineDuration)
+        putMilliseconds(out, "durationMs", *header.timelineDuration);
+    if (header.timelineSource)
+        out["timelineSource"] = *header.timelineSource;
+    const ProjectStatus status = header.status();
+    out["status"] = std::string(projectStatusRawValue(status));
+    out["statusLabel"] = std::string(projectStatusLabel(status));
+    out["statusNext"] = std::string(projectStatusNext(status));
+    if (header.firstClip)
+        out["firstClip"] = *header.firstClip;
+    return out;
+}
+
+MCPJSON summary(const ReadOnlyProject& project) {
+    const RedivProjectFile& file = project.file;
+    MCPJSON out = MCPJSON::object();
+    out["id"] = project.id;
+    out["name"] = file.name.value_or(project.id);
+    out["mode"] = modeText(file.mode);
+    out["updatedAt"] = isoDateText(file.updatedAt);
+    out["lastPhase"] = file.lastPhase;
+    out["clipCount"] = file.clipPaths.size();
+    out["dir"] = project.dir.string();
+    if (file.timelineSource)
+        out["timelineSource"] = *file.timelineSource;
+    out["hasTimeline"] = file.timeline.has_value();
+    if (file.timeline)
+        putMilliseconds(out, "durationMs", file.timeline->duration());
+    return out;
+}
+
+MCPJSON listProjects(const std::filesystem::path& projectsDir, std::int64_t limit,
+                     const std::optional<std::string>& query) {
+    std::vector<ProjectHeader> headers =
+        ProjectStore::recentHeaders(projectsDir, std::numeric_limits<std::size_t>::max(), true);
+    const std::string needle = query ? lower(trimmed(*query)) : std::string();
+    if (!needle.empty()) {
+        std::erase_if(headers, [&](const ProjectHeader& header) {
+            return lower(header.name.value_or("")).find(needle) == std::string::npos &&
+                   lower(header.id).find(needle) == std::string::npos;
+        });
+    }
+    MCPJSON projects = MCPJSON::array();
+    for (std::size_t i = 0; i < headers.size() && static_cast<std::int64_t>(i) < limit; ++i)
+        projects.push(summary(headers[i]));
+    MCPJSON out = MCPJSON::object();
+    out["projectsDir"] = projectsDir.string();
+    out["total"] = headers.size();
+    out["projects"] = std::move(projects);
+    return out;
+}
+
+MCPJSON getProject(const ReadOnlyProject& project) {
+    const RedivProjectFile& file = project.file;
+    MCPJSON out = summary(project);
+    MCPJSON clips = MCPJSON::array();
+    for (const std::string& path : file.clipPaths) {
+        MCPJSON clip = MCPJSON::object();
+        clip["name"] = std::filesystem::path(path).stem().string();
+        clip["path"] = path;
+        clip["included"] = std::find(file.excludedPaths.begin(), file.excludedPaths.end(), path) == file.excludedPaths.end();
+        clip["exists"] = pathExists(path);
+        clips.push(std::move(clip));
+    }
+    out["clips"] = std::move(clips);
+    out["recipe"] = MCPJSONOps::from(file.recipe);
+    if (file.createdAt)
+        out["createdAt"] = isoDateText(*file.createdAt);
+    out["hasMainTimeline"] = file.mainTimeline.has_value();
+    out["variants"] = variantsSummary(file);
+    if (file.timeline)
+        out["timeline"] = timelineSummary(*file.timeline);
+    MCPJSON files = MCPJSON::object();
+    const std::pair<const char*, const char*> kFiles[] = {
+        {"context", "analyze/context.json"}, {"cutEDL", "cut/edl.json"},   {"cutWords", "cut/words/final.json"},
+        {"timelineWords", "cut/words/timeline.json"}, {"cutTitles", "cut/titles.json"},
+        {"cutBroll", "cut/broll.json"},      {"finalVideo", "final.mp4"}};
+    for (const auto& [key, relative] : kFiles)
+        files[key] = pathExists(project.dir / relative);
+    out["files"] = std::move(files);
+    MCPJSON transcripts = MCPJSON::array();
+    for (const std::string& name : TranscriptTool::transcriptClips(project.dir))
+        transcripts.push(name);
+    out["transcriptClips"] = std::move(transcripts);
+    if (!project.issues.empty()) {
+        MCPJSON issues = MCPJSON::array();
+        for (const std::string& issue : project.issues)
+            issues.push(issue);
+        out["decodeIssues"] = std::move(issues);
+    }
+    return out;
+}
+
+std::optional<std::vector<TranscriptTool::Caption>> timelineCaptions(const ReadOnlyProject& project) {
+    if (!project.file.timeline)
+        return std::nullopt;
+    std::vector<TranscriptTool::Caption> captions;
+    for (const JSONValue* item : placedOverlays(*project.file.timeline, "caption")) {
+        const std::string* text = MCPJSONOps::stringMember(*item, "text");
+        captions.push_back({numberOr(*item, "start", 0), numberOr(*item, "duration", 0), text ? *text : ""});
+    }
+    return captions;
+}
+
+} // namespace rediv::ProjectReadTools

@@ -1,0 +1,188 @@
+// The read tools over a fixture of projects, through the real program.
+#include <filesystem>
+
+#include "mcp/mcp_fixture.h"
+#include "mcp/mcp_json.h"
+#include "support/test_support.h"
+
+namespace rediv {
+namespace {
+
+class ReadToolsEndToEnd : public testing::Test {
+protected:
+    void SetUp() override { test::writeProjectsFixture(projectsDir()); }
+    std::filesystem::path projectsDir() const { return m_home.path() / "projects"; }
+
+    // Replies to the calls, in order, parsed.
+    std::vector<MCPJSON> calls(const std::vector<std::string>& requests, const std::string& version = "2025-06-18") {
+        std::string input = R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":")" +
+                            version + "\"}}\n";
+        for (std::size_t i = 0; i < requests.size(); ++i)
+            input += R"({"jsonrpc":"2.0","id":)" + std::to_string(i + 1) + "," + requests[i] + "}\n";
+        test::RunOutput out = test::runProgram({test::coreBinary().string(), "--projects-dir", projectsDir().string()},
+                                               input, {"HOME=" + m_home.path().string()});
+        EXPECT_EQ(out.status, 0) << out.err;
+        m_lines.clear();
+        std::vector<MCPJSON> replies;
+        std::size_t start = out.out.find('\n') + 1; // skip the initialize answer
+        while (start < out.out.size()) {
+            const std::size_t lf = out.out.find('\n', start);
+            m_lines.push_back(out.out.substr(start, lf - start));
+            Result<MCPJSON> value = MCPJSONOps::parse(m_lines.back());
+            EXPECT_TRUE(value.ok()) << m_lines.back();
+            replies.push_back(value ? *value : MCPJSON());
+            start = lf + 1;
+        }
+        EXPECT_EQ(replies.size(), requests.size()) << out.err;
+        return replies;
+    }
+
+    static std::string call(const std::string& tool, const std::string& arguments) {
+        return R"("method":"tools/call","params":{"name":")" + tool + R"(","arguments":)" + arguments + "}";
+    }
+
+    static const MCPJSON& structured(const MCPJSON& reply) {
+        static const MCPJSON none;
+        const MCPJSON* result = reply.find("result");
+        const MCPJSON* content = result ? result->find("structuredContent") : nullptr;
+        EXPECT_TRUE(content) << MCPJSONOps::line(reply);
+        return content ? *content : none;
+    }
+
+    static std::string errorText(const MCPJSON& reply) {
+        const MCPJSON* result = reply.find("result");
+        EXPECT_TRUE(result && result->find("isError") && result->find("isError")->asBool()) << MCPJSONOps::line(reply);
+        return result ? result->find("content")->asArray()[0].find("text")->asString() : "";
+    }
+
+    static std::string protocolError(const MCPJSON& reply) {
+        const MCPJSON* error = reply.find("error");
+        EXPECT_TRUE(error) << MCPJSONOps::line(reply);
+        return error ? MCPJSONOps::line(*error) : "";
+    }
+
+    test::TempDir m_home;
+    std::vector<std::string> m_lines;
+};
+
+TEST_F(ReadToolsEndToEnd, ListsOnlyTheToolsThatAreBuiltInCatalogueOrder) {
+    std::vector<MCPJSON> replies = calls({R"("method":"tools/list")"}, "2025-03-26");
+    std::vector<std::string> names;
+    for (const MCPJSON& tool : replies[0].find("result")->find("tools")->asArray())
+        names.push_back(tool.find("name")->asString());
+    EXPECT_EQ(names, (std::vector<std::string>{"list_projects", "get_project", "get_transcript"}));
+    EXPECT_TRUE(m_lines[0].starts_with(
+              R"({"id":1,"jsonrpc":"2.0","result":{"tools":[{"annotations":{"destructiveHint":false,)"
+              R"("idempotentHint":true,"openWorldHint":false,"readOnlyHint":true,"title":"List projects"},)"
+              R"("description":"Dizezov projects, newest first: id, name, mode, updatedAt, clip count, timeline )"
+              R"(duration (ms).","inputSchema":{"additionalProperties":false,"properties":{"limit":{"description":)"
+              R"("Max projects to return (default 50).","type":"integer"},"query":{"description":"Only projects )"
+              R"(whose name or id contains this t)"))
+        << m_lines[0];
+}
+
+TEST_F(ReadToolsEndToEnd, ListsProjectsNewestFirstWithStatusAndFilters) {
+    std::vector<MCPJSON> replies = calls({call("list_projects", "{}"), call("list_projects", R"({"query":"  Shop "})"),
+                                          call("list_projects", R"({"limit":1})"), call("list_projects", R"({"limit":0})"),
+                                          call("list_projects", R"({"limit":2.5})")});
+    const MCPJSON& all = structured(replies[0]);
+    EXPECT_EQ(all.find("total")->asNumber(), 3);
+    const MCPJSON::Array& projects = all.find("projects")->asArray();
+    ASSERT_EQ(projects.size(), 3u);
+    EXPECT_EQ(projects[0].find("id")->asString(), "talk");
+    EXPECT_EQ(projects[1].find("name")->asString(), "broken"); // no name: its id
+    EXPECT_EQ(projects[1].find("mode")->asString(), "aiFull");
+    EXPECT_EQ(MCPJSONOps::line(projects[2]),
+              R"({"clipCount":2,"dir":")" + (projectsDir() / "clean").string() +
+                  R"(","durationMs":12346,"firstClip":"/nonexistent/IMG_1.MOV","hasTimeline":true,"id":"clean",)"
+                  R"("lastPhase":"cut","mode":"manual","name":"my shop","status":"cut","statusLabel":"ตัดแล้ว",)"
+                  R"("statusNext":"เปิดไทม์ไลน์แก้ต่อ แล้วส่งออก","updatedAt":"2026-01-01T10:00:00Z"})");
+    EXPECT_EQ(structured(replies[1]).find("total")->asNumber(), 1);
+    EXPECT_EQ(structured(replies[2]).find("total")->asNumber(), 3);
+    EXPECT_EQ(structured(replies[2]).find("projects")->asArray().size(), 1u);
+    EXPECT_EQ(protocolError(replies[3]), R"({"code":-32602,"message":"limit must be > 0"})");
+    EXPECT_EQ(protocolError(replies[4]), R"({"code":-32602,"message":"limit must be an integer"})");
+}
+
+TEST_F(ReadToolsEndToEnd, DescribesAProjectAndItsSavedTimeline) {
+    std::vector<MCPJSON> replies = calls({call("get_project", R"({"project_id":"clean"})"),
+                                          call("get_project", R"({"project_id":"broken"})")});
+    const MCPJSON& clean = structured(replies[0]);
+    EXPECT_EQ(MCPJSONOps::line(*clean.find("clips")),
+              R"([{"exists":false,"included":true,"name":"IMG_1","path":"/nonexistent/IMG_1.MOV"},)"
+              R"({"exists":false,"included":false,"name":"IMG_2","path":"/nonexistent/IMG_2.MOV"}])");
+    EXPECT_EQ(MCPJSONOps::line(*clean.find("timeline")),
+              R"({"captions":2,"cover":{"kind":"auto"},"durationMs":12346,"effects":0,"frameRate":30,"images":0,)"
+              R"("markers":0,"renderSize":"1080x1920","titles":1,"tracks":[{"kind":"primaryVideo","segments":1}]})");
+    EXPECT_EQ(clean.find("createdAt")->asString(), "2025-12-31T09:00:00Z");
+    EXPECT_FALSE(clean.find("hasMainTimeline")->asBool());
+    EXPECT_EQ(MCPJSONOps::line(*clean.find("recipe")), R"({"style":"ทั่วไป"})");
+    EXPECT_EQ(clean.find("decodeIssues"), nullptr);
+    const MCPJSON& broken = structured(replies[1]);
+    ASSERT_TRUE(broken.find("decodeIssues"));
+    EXPECT_FALSE(broken.find("decodeIssues")->asArray().empty());
+    EXPECT_EQ(broken.find("clipCount")->asNumber(), 0);
+}
+
+TEST_F(ReadToolsEndToEnd, ArgumentErrorsAreProtocolErrorsAndMissingProjectsAreErrorResults) {
+    std::vector<MCPJSON> replies =
+        calls({call("get_project", "{}"), call("get_project", R"({"project_id":""})"),
+               call("get_project", R"({"project_id":7})"), call("get_project", R"({"project_id":"nope"})"),
+               call("get_transcript", R"({"project_id":"talk","timeline":"yes"})"),
+               call("get_transcript", R"({"project_id":"talk","format":"TEXT"})")});
+    EXPECT_EQ(protocolError(replies[0]), R"({"code":-32602,"message":"project_id is required"})");
+    EXPECT_EQ(protocolError(replies[1]), R"({"code":-32602,"message":"project_id is required"})");
+    EXPECT_EQ(protocolError(replies[2]), R"({"code":-32602,"message":"project_id must be a string"})");
+    EXPECT_EQ(errorText(replies[3]),
+              "ไม่พบโปรเจกต์ nope ใน " + projectsDir().string() + " — ดู id ที่มีด้วย list_projects");
+    EXPECT_EQ(protocolError(replies[4]), R"({"code":-32602,"message":"timeline must be a boolean"})");
+    EXPECT_EQ(protocolError(replies[5]), R"({"code":-32602,"message":"format must be one of text, json"})");
+}
+
+TEST_F(ReadToolsEndToEnd, PathEscapesGetErrorResultsAndNeverReachFilesOutside) {
+    const std::vector<std::string> ids = {"../secret", "..", ".", "a/b", "a\\\\b", "/etc", ".hidden",
+                                          "clean\\u0000", "clean\\n"};
+    std::vector<std::string> requests;
+    for (const std::string& id : ids)
+        requests.push_back(call("get_project", R"({"project_id":")" + id + "\"}"));
+    for (const char* clip : {"../../secret/project", "..\\\\x", "a\\u0001b"})
+        requests.push_back(call("get_transcript", R"({"project_id":"talk","clip":")" + std::string(clip) + "\"}"));
+    std::vector<MCPJSON> replies = calls(requests);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(ids[i]);
+        EXPECT_TRUE(errorText(replies[i]).starts_with("project_id ไม่ถูกต้อง: "));
+    }
+    for (std::size_t i = ids.size(); i < replies.size(); ++i)
+        EXPECT_TRUE(errorText(replies[i]).starts_with("ชื่อคลิปไม่ถูกต้อง: "));
+    for (const std::string& line : m_lines)
+        EXPECT_EQ(line.find("secret\"}"), std::string::npos);
+}
+
+TEST_F(ReadToolsEndToEnd, TellsWhatIsSaid) {
+    std::vector<MCPJSON> replies =
+        calls({call("get_transcript", R"({"project_id":"talk","clip":"A"})"),
+               call("get_transcript", R"({"project_id":"talk","timeline":false})"),
+               call("get_transcript", R"({"project_id":"clean"})"), call("get_transcript", R"({"project_id":"talk"})")});
+    EXPECT_EQ(m_lines[0], R"({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"คลิป A · เวลาในไฟล์ต้นฉบับ )"
+                          R"((source ms)\n[1200–3400] สวัสดีครับ","type":"text"}],"isError":false}})");
+    EXPECT_EQ(MCPJSONOps::line(structured(replies[1])), R"({"clips":["A","B"]})");
+    EXPECT_EQ(replies[2].find("result")->find("content")->asArray()[0].find("text")->asString(),
+              "ซับบนไทม์ไลน์ที่บันทึกไว้ (timeline ms)\n[1200–3400] สวัสดี\n[2000–3000] ครับ");
+    EXPECT_EQ(errorText(replies[3]),
+              "โปรเจกต์ talk ไม่มีซับบนไทม์ไลน์และไม่มี cut/words — ลองระบุ clip (มี: A, B)");
+}
+
+TEST_F(ReadToolsEndToEnd, ProjectListResourceIsTheToolsAnswerForUpTo200) {
+    std::vector<MCPJSON> replies = calls({R"("method":"resources/list")",
+                                          R"("method":"resources/read","params":{"uri":"rediv://projects"})",
+                                          call("list_projects", R"({"limit":200})")});
+    EXPECT_EQ(m_lines[0], R"({"id":1,"jsonrpc":"2.0","result":{"resources":[{"description":"Dizezov projects, )"
+                          R"(newest first (same as list_projects).","mimeType":"application/json","name":"projects",)"
+                          R"("uri":"rediv://projects"}]}})");
+    const MCPJSON& content = replies[1].find("result")->find("contents")->asArray()[0];
+    EXPECT_EQ(content.find("mimeType")->asString(), "application/json");
+    EXPECT_EQ(content.find("text")->asString(), MCPJSONOps::pretty(structured(replies[2])));
+}
+
+} // namespace
+} // namespace rediv

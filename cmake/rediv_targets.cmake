@@ -39,19 +39,19 @@ function(rediv_tests area)
         list(REMOVE_ITEM plain ${fault})
         add_executable(${area}_fault_tests ${fault} ${helpers})
         target_link_libraries(${area}_fault_tests PRIVATE rediv_test_support ${ARG_DEPS})
-        gtest_discover_tests(${area}_fault_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        gtest_discover_tests(${area}_fault_tests NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
             PROPERTIES LABELS fault)
     endif()
     if(plain)
         add_executable(${area}_tests ${plain} ${helpers})
         target_link_libraries(${area}_tests PRIVATE rediv_test_support ${ARG_DEPS})
-        gtest_discover_tests(${area}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        gtest_discover_tests(${area}_tests NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
             PROPERTIES LABELS "${area}")
     endif()
     if(media)
         add_executable(${area}_media_tests ${media} ${helpers})
         target_link_libraries(${area}_media_tests PRIVATE rediv_test_support ${ARG_DEPS})
-        gtest_discover_tests(${area}_media_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        gtest_discover_tests(${area}_media_tests NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
             PROPERTIES LABELS media FIXTURES_REQUIRED media)
     endif()
 endfunction()

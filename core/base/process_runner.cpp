@@ -137,8 +137,10 @@ EnvironmentMap childEnvironment(const ProcessSpec& spec, const std::string& chil
             env[name] = value;
         scope = ProviderKeyScope::all;
     }
-    std::shared_ptr<SecretStoring> store = SecretStore::shared();
-    SecretStore::inject(scope, env, store.get());
+    if (scope != ProviderKeyScope::none) {
+        std::shared_ptr<SecretStoring> store = SecretStore::shared();
+        SecretStore::inject(scope, env, store.get());
+    }
     for (const auto& [name, value] : spec.extraEnvironment)
         env[name] = value;
     return env;

@@ -74,5 +74,20 @@ TEST(ProcessRunnerHolds, ARunHoldsTheMachineAwakeUntilItEnds) {
     EXPECT_EQ(KeepAwake::shared()->count(), 0u);
 }
 
+TEST(ProcessRunnerPriority, TurboKeepsHeavyToolsAtNormalPriority) {
+    struct Case {
+        const char* mode;
+        const char* niceness;
+    };
+    for (const Case& c : {Case{"turbo", "0"}, Case{"saver", "10"}}) {
+        SCOPED_TRACE(c.mode);
+        test::ScopedEnv mode("REDIV_PERFORMANCE_MODE", std::string(c.mode));
+        ProcessSpec python("python3", {"-c", "import os; print(os.nice(0))"});
+        auto result = ProcessRunner::run(python);
+        ASSERT_TRUE(result.ok()) << result.error().message;
+        EXPECT_EQ(result->stdout, std::string(c.niceness) + "\n");
+    }
+}
+
 } // namespace
 } // namespace rediv

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "base/child_processes.h"
+#include "base/performance_mode.h"
 #include "base/runtime_path.h"
 #include "base/stream_collector.h"
 #include "base/task_pool.h"
@@ -317,9 +318,9 @@ void start(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle, Proce
         arguments = node.arguments;
     }
 
-    // FIXME: `automatic` priority must not lower while the performance mode is
-    // turbo, once the performance mode exists.
-    const LaunchCommand command = launchCommand(program, arguments, spec.priority, taskpolicyPath(), true);
+    const bool backgroundAllowed = PerformanceMode::current() != PerformanceMode::turbo;
+    const LaunchCommand command =
+        launchCommand(program, arguments, spec.priority, taskpolicyPath(), backgroundAllowed);
     launch->executable = program;
     const EnvironmentMap env = childEnvironment(spec, childPath);
 

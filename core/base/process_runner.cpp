@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <mutex>
 
+#include "base/app_runtime.h"
+#include "base/keep_awake.h"
+#include "base/paid_grant.h"
 #include "base/runtime_path.h"
+#include "base/secret_store.h"
 
 namespace rediv::ProcessRunner {
 
@@ -124,13 +128,19 @@ EnvironmentMap childEnvironment(const ProcessSpec& spec, const std::string& chil
     EnvironmentMap env = withoutHostSession(spec.environment ? *spec.environment : currentEnvironment());
     setPATH(childPath, env, HostPlatforms::current());
     env["PYTHONDONTWRITEBYTECODE"] = "1";
-    // FIXME: add AppRuntime's childEnvironment (DIZEZOV_RUNTIME, DO40_HOME,
-    // U2NET_HOME) once the app runtime exists.
-    env.erase("UJUODWF_CELQQ_JBHGS");
-    // FIXME: with `paidGrant`, add PaidGrant's child environment and inject every
-    // provider key; otherwise inject the keys of `providerKeys` (SecretStore),
-    // once the paid-work grant and the secret store exist. Until then a child
-    // receives no stored key.
+    for (const auto& [name, value] : AppRuntime::current().childEnvironment())
+        env[name] = value;
+    env.erase(std::string(PaidGrant::envVar));
+    ProviderKeyScope scope = spec.providerKeys;
+    if (spec.paidGrant) {
+        for (const auto& [name, value] : PaidGrant::childEnvironment())
+            env[name] = value;
+        scope = ProviderKeyScope::all;
+    }
+    if (scope != ProviderKeyScope::none) {
+        std::shared_ptr<SecretStoring> store = SecretStore::shared();
+        SecretStore::inject(scope, env, store.get());
+    }
     for (const auto& [name, value] : spec.extraEnvironment)
         env[name] = value;
     return env;
@@ -138,8 +148,8 @@ EnvironmentMap childEnvironment(const ProcessSpec& spec, const std::string& chil
 
 Outcome run(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle, ProcessCallbacks callbacks,
             std::stop_token stop) {
-    // FIXME: hold KeepAwake for the run (reason: the executable's last path
-    // component) once keep-awake holds exist.
+    std::shared_ptr<KeepAwake::Hold> awake =
+        KeepAwake::shared()->hold(std::filesystem::path(spec.executable).filename().string());
     if (stop.stop_requested())
         handle->cancel();
     std::stop_callback onStop(stop, [handle] { handle->cancel(); });

@@ -5,6 +5,7 @@
 #include <set>
 #include <sys/stat.h>
 
+#include "base/app_runtime.h"
 #include "base/home_directory.h"
 #include "base/windows_registry.h"
 
@@ -76,19 +77,8 @@ std::optional<std::string> cleanUnixCandidate(const std::string& raw) {
     return text;
 }
 
-// FIXME: the runtime root comes from AppRuntime::current() once the app
-// runtime exists; until then its rule is repeated here.
 std::filesystem::path currentRuntimeRoot(const std::filesystem::path& home) {
-    if (const char* value = std::getenv("DIZEZOV_RUNTIME")) {
-        std::string text = trimmed(value, " \t");
-        if (text == "~")
-            return home;
-        if (text.starts_with("~/"))
-            return home / text.substr(2);
-        if (text.starts_with("/"))
-            return text;
-    }
-    return home / ".local/share/Dizezov/Runtime";
+    return AppRuntime::resolve(currentEnvironment(), home, HostPlatforms::current()).root;
 }
 
 } // namespace

@@ -18,8 +18,17 @@ LockedProject::Opened LockedProject::open(const std::filesystem::path& dir, std:
     // The tolerant load keeps the byte copy of a partly readable file (reused
     // only for the same damage) before this writer can replace it.
     Result<ProjectLoadResult> loaded = ProjectStore::loadChecked(dir);
-    if (!loaded)
-        return {Status::failed, nullptr, loaded.error()};
+    if (!loaded) {
+        // The writers word read failures as the repository does.
+        std::filesystem::path path = ProjectRepository::projectFile(dir);
+        if (loaded.error().code == ErrorCode::NotFound)
+            return {Status::failed, nullptr, Error::notFound("ไม่พบ project.json (" + path.string() + ")")};
+        std::string reason = loaded.error().message.substr(std::string("อ่านไฟล์โปรเจกต์ไม่ได้: ").size());
+        if (std::size_t kept = reason.find(" — เก็บสำเนาเดิมไว้ที่ "); kept != std::string::npos)
+            reason.resize(kept);
+        return {Status::failed, nullptr,
+                Error::invalidInput("อ่าน project.json ไม่ได้ (" + path.string() + "): " + reason)};
+    }
     if (!loaded->issues.empty() && !loaded->backup)
         return {Status::failed, nullptr,
                 Error::io("project.json could not be read completely and no copy of it could be kept: " +

@@ -146,10 +146,11 @@ EnvironmentMap childEnvironment(const ProcessSpec& spec, const std::string& chil
     return env;
 }
 
-Outcome run(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle, ProcessCallbacks callbacks,
-            std::stop_token stop) {
-    std::shared_ptr<KeepAwake::Hold> awake =
-        KeepAwake::shared()->hold(std::filesystem::path(spec.executable).filename().string());
+namespace {
+
+// Blocks until the launch sequence completes; `stop` cancels the handle.
+Outcome waitForRun(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle, ProcessCallbacks callbacks,
+                   std::stop_token stop) {
     if (stop.stop_requested())
         handle->cancel();
     std::stop_callback onStop(stop, [handle] { handle->cancel(); });
@@ -167,11 +168,22 @@ Outcome run(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle, Proc
     return std::move(*outcome);
 }
 
+} // namespace
+
+Outcome run(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle, ProcessCallbacks callbacks,
+            std::stop_token stop) {
+    // The machine stays awake for the run, whatever its outcome.
+    std::shared_ptr<KeepAwake::Hold> awake =
+        KeepAwake::shared()->hold(std::filesystem::path(spec.executable).filename().string());
+    return waitForRun(spec, std::move(handle), std::move(callbacks), stop);
+}
+
+// Short blocking calls take no keep-awake hold.
 Outcome runSync(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle) {
     ProcessSpec bounded = spec;
     if (!bounded.timeout)
         bounded.timeout = 10;
-    return run(bounded, std::move(handle));
+    return waitForRun(bounded, std::move(handle), {}, {});
 }
 
 } // namespace rediv::ProcessRunner

@@ -1,5 +1,7 @@
 #include "base/paid_grant.h"
 
+#include "base/dev_log.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,12 +100,19 @@ TEST(PaidGrant, PruningRemovesOnlyFilesOfEndedProcesses) {
         EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 
-TEST(PaidGrant, UnwritableFolderGivesNoTokenAndTriesAgain) {
+TEST(PaidGrant, UnwritableFolderGivesNoTokenLogsAndTriesAgain) {
     test::TempDir dir;
+    test::ScopedEnv logs("REDIV_DEVLOG_DIR", (dir / "logs").string());
+    test::ScopedEnv home("HOME", dir.path().string());
     test::writeFile(dir / "blocker", "a file where the runtime folder should be");
     AppRuntime runtime{dir / "blocker"};
     PaidGrant::enableForThisProcess();
     EXPECT_TRUE(PaidGrant::childEnvironment(runtime).empty());
+    DevLog::drain();
+    std::string logged;
+    for (const auto& entry : fs::directory_iterator(dir / "logs"))
+        logged += test::readFile(entry.path());
+    EXPECT_NE(logged.find("[ERROR] [grant] เขียนไฟล์สิทธิ์ใช้คีย์ไม่ได้ | "), std::string::npos) << logged;
     fs::remove(dir / "blocker");
     EXPECT_EQ(PaidGrant::childEnvironment(runtime).size(), 1u);
 }

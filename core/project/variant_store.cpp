@@ -52,9 +52,8 @@ bool captionsOn(const JSONValue& recipe) {
 }
 
 bool holdsCaption(const TimelineDocument& document) {
-    return std::any_of(document.overlays.begin(), document.overlays.end(), [](const JSONValue& overlay) {
-        const JSONValue* kind = overlay.find("kind");
-        return kind != nullptr && kind->isString() && kind->asString() == "caption";
+    return std::any_of(document.overlays.begin(), document.overlays.end(), [](const OverlayItem& overlay) {
+        return overlay.kind == OverlayKind::caption;
     });
 }
 
@@ -428,8 +427,8 @@ std::optional<VariantCarryReport> freeze(ClipVariant& variant, const RedivProjec
         if (!clipsNeedingWords(document, dir).empty()) {
             variant.needsCaptions = true;
         } else {
-            std::vector<JSONValue> items = captionItems(document, dir, file.recipe);
-            for (JSONValue& item : items)
+            std::vector<OverlayItem> items = captionItems(document, dir, file.recipe);
+            for (OverlayItem& item : items)
                 document.overlays.push_back(std::move(item));
         }
     }
@@ -439,7 +438,7 @@ std::optional<VariantCarryReport> freeze(ClipVariant& variant, const RedivProjec
     return built->second;
 }
 
-std::vector<JSONValue> captionItems(const TimelineDocument& document, const fs::path& dir, const JSONValue& recipe) {
+std::vector<OverlayItem> captionItems(const TimelineDocument& document, const fs::path& dir, const JSONValue& recipe) {
     (void)recipe;
     std::optional<std::size_t> primary = primaryTrack(document);
     if (!primary)
@@ -486,11 +485,11 @@ Refused<std::int64_t> finishCaptions(const UUID& id, RedivProjectFile& file, con
     variant.needsCaptions = false;
     if (!captionsOn(file.recipe) || !variant.edited || holdsCaption(*variant.edited))
         return std::int64_t{0};
-    std::vector<JSONValue> items = captionItems(*variant.edited, dir, file.recipe);
+    std::vector<OverlayItem> items = captionItems(*variant.edited, dir, file.recipe);
     if (items.empty())
         return std::int64_t{0};
     auto count = static_cast<std::int64_t>(items.size());
-    for (JSONValue& item : items)
+    for (OverlayItem& item : items)
         variant.edited->overlays.push_back(std::move(item));
     if (wasOpen)
         file.timeline = variant.edited;

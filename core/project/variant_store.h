@@ -116,7 +116,7 @@ std::optional<std::pair<TimelineDocument, VariantCarryReport>> build(const ClipV
 std::optional<VariantCarryReport> freeze(ClipVariant& variant, const RedivProjectFile& file,
                                          const std::optional<TimelineDocument>& main,
                                          const std::filesystem::path& dir, ProjectDate now = projectNow());
-std::vector<JSONValue> captionItems(const TimelineDocument& document, const std::filesystem::path& dir,
+std::vector<OverlayItem> captionItems(const TimelineDocument& document, const std::filesystem::path& dir,
                                     const JSONValue& recipe);
 std::map<std::string, std::filesystem::path> clipsNeedingWords(const TimelineDocument& document,
                                                                const std::filesystem::path& dir);

@@ -130,10 +130,14 @@ template <JSONCodable T> struct JSONCoding<std::optional<T>> {
     static JSONValue encode(const std::optional<T>& value) {
         return value ? JSONCoding<T>::encode(*value) : JSONValue();
     }
-    static std::string describe(const std::optional<T>& value)
-        requires requires(const T& v) { JSONCoding<T>::describe(v); }
-    {
-        return value ? "Optional(" + JSONCoding<T>::describe(*value) + ")" : "nil";
+    // "nil" when absent; a present value is described when its type can be.
+    static std::string describe(const std::optional<T>& value) {
+        if (!value)
+            return "nil";
+        if constexpr (requires(const T& v) { JSONCoding<T>::describe(v); })
+            return "Optional(" + JSONCoding<T>::describe(*value) + ")";
+        else
+            return "Optional(" + JSONCoding<T>::typeName() + ")";
     }
 };
 

@@ -38,34 +38,24 @@ std::string modeText(const std::optional<RedivMode>& mode) {
     return std::string(mode ? redivModeID(*mode) : redivModeID(RedivMode::aiFull));
 }
 
-// The placed overlays of a kind (not cut away), read from their stored JSON.
-// FIXME: read the overlay-item records once the document holds them.
-std::vector<const JSONValue*> placedOverlays(const TimelineDocument& document, std::string_view kind) {
-    std::vector<const JSONValue*> out;
-    for (const JSONValue& item : document.overlays) {
-        const std::string* itemKind = MCPJSONOps::stringMember(item, "kind");
-        const JSONValue* cutAway = item.find("cutAway");
-        if (itemKind && *itemKind == kind && (!cutAway || cutAway->isNull()))
-            out.push_back(&item);
+// The placed overlays of a kind (not cut away).
+std::size_t placedOverlayCount(const TimelineDocument& document, OverlayKind kind) {
+    std::size_t count = 0;
+    for (const OverlayItem& item : document.overlays) {
+        if (item.kind == kind && !item.isCutAway())
+            ++count;
     }
-    return out;
+    return count;
 }
 
-double numberOr(const JSONValue& item, std::string_view key, double fallback) {
-    const JSONValue* value = item.find(key);
-    return value && value->isNumber() ? value->asNumber() : fallback;
-}
-
-MCPJSON coverSummary(const std::optional<JSONValue>& cover) {
+MCPJSON coverSummary(const std::optional<ProjectCover>& cover) {
     MCPJSON out = MCPJSON::object();
-    const JSONValue* image = cover ? cover->find("image") : nullptr;
-    const JSONValue* frame = cover ? cover->find("frame") : nullptr;
-    if (image && MCPJSONOps::stringMember(*image, "relativePath")) {
+    if (cover && cover->isImage()) {
         out["kind"] = "image";
-        out["path"] = *MCPJSONOps::stringMember(*image, "relativePath");
-    } else if (frame && frame->find("time") && frame->find("time")->isNumber()) {
+        out["path"] = cover->relativePath;
+    } else if (cover) {
         out["kind"] = "frame";
-        putMilliseconds(out, "timeMs", frame->find("time")->asNumber());
+        putMilliseconds(out, "timeMs", cover->time);
     } else {
         out["kind"] = "auto";
     }
@@ -83,9 +73,9 @@ MCPJSON timelineSummary(const TimelineDocument& document) {
         tracks.push(std::move(entry));
     }
     out["tracks"] = std::move(tracks);
-    out["captions"] = placedOverlays(document, "caption").size();
-    out["titles"] = placedOverlays(document, "text").size();
-    out["images"] = placedOverlays(document, "image").size();
+    out["captions"] = placedOverlayCount(document, OverlayKind::caption);
+    out["titles"] = placedOverlayCount(document, OverlayKind::text);
+    out["images"] = placedOverlayCount(document, OverlayKind::image);
     out["markers"] = document.markers.size();
     out["effects"] = document.effects.size();
     const auto whole = [](double v) {
@@ -263,9 +253,9 @@ std::optional<std::vector<TranscriptTool::Caption>> timelineCaptions(const ReadO
     if (!project.file.timeline)
         return std::nullopt;
     std::vector<TranscriptTool::Caption> captions;
-    for (const JSONValue* item : placedOverlays(*project.file.timeline, "caption")) {
-        const std::string* text = MCPJSONOps::stringMember(*item, "text");
-        captions.push_back({numberOr(*item, "start", 0), numberOr(*item, "duration", 0), text ? *text : ""});
+    for (const OverlayItem& item : project.file.timeline->overlays) {
+        if (item.kind == OverlayKind::caption && !item.isCutAway())
+            captions.push_back({item.start, item.duration, item.text});
     }
     return captions;
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/url.h"
 #include "timeline/file_names.h"
@@ -190,6 +191,36 @@ TimelineDocument::UndoName TimelineDocument::demote(const UUID& segmentID) {
     }
     relayout();
     return "ย้ายไปเทคสำรอง";
+}
+
+TimelineDocument::UndoName TimelineDocument::addMarker(double start, double end) {
+    std::int64_t largest = 0;
+    for (const TimelineMarker& m : markers)
+        largest = std::max(largest, m.number);
+    // A stored number at the 64-bit limit has no successor; the new one repeats it.
+    std::int64_t number = largest == std::numeric_limits<std::int64_t>::max() ? largest : largest + 1;
+    TimelineMarker marker;
+    marker.number = number;
+    marker.start = std::max(0.0, std::min(start, end));
+    marker.end = std::max(0.0, std::max(start, end));
+    markers.push_back(marker);
+    return "มาร์กจุด #" + std::to_string(number);
+}
+
+TimelineDocument::UndoName TimelineDocument::removeMarker(const UUID& markerID) {
+    auto it = std::find_if(markers.begin(), markers.end(), [&](const TimelineMarker& m) { return m.id == markerID; });
+    if (it == markers.end())
+        return std::nullopt;
+    std::int64_t number = it->number;
+    std::erase_if(markers, [&](const TimelineMarker& m) { return m.id == markerID; });
+    return "ลบมาร์ก #" + std::to_string(number);
+}
+
+TimelineDocument::UndoName TimelineDocument::clearMarkers() {
+    if (markers.empty())
+        return std::nullopt;
+    markers.clear();
+    return "ลบมาร์กทั้งหมด";
 }
 
 } // namespace rediv

@@ -329,18 +329,11 @@ TimelineDocument::UndoName TimelineDocument::setSpeed(const UUID& segmentID, dou
         s.audioFadeOut = std::min(std::max(0.0, newDuration - fadeIn), s.audioFadeOut * ratio);
         s.audioFadeIn = fadeIn;
     } else {
-        // FIXME: keyframes and fades follow the old curve's time map once the
-        // speed-curve record arrives; until then they scale with the length.
-        double oldDuration = s.duration;
+        const SegmentTimeMap oldMap = s.timing().timeMap();
         s.speedCurve.reset();
         s.speed = speed;
         s.duration = std::max(0.1, consumed / speed);
-        double ratio = oldDuration > 0 ? s.duration / oldDuration : 1.0;
-        for (Keyframe& k : s.keyframes)
-            k.time = std::min(s.duration, std::max(0.0, k.time * ratio));
-        s.audioFadeIn = std::min(s.duration, std::max(0.0, s.audioFadeIn * ratio));
-        s.audioFadeOut = std::min(std::max(0.0, s.duration - s.audioFadeIn), std::max(0.0, s.audioFadeOut * ratio));
-        s.transitionOutSeconds = std::min(s.transitionOutSeconds, s.duration / 2);
+        s.retime(oldMap);
     }
     s.provenance = Provenance::manual;
     relayout();

@@ -11,7 +11,12 @@
 #include "base/json_value.h"
 #include "base/lenient_json.h"
 #include "layers/interval_collision.h"
+#include "timeline/matte_key.h"
+#include "timeline/overlay_item.h"
+#include "timeline/project_cover.h"
+#include "timeline/sound_records.h"
 #include "timeline/timeline_group.h"
+#include "timeline/timeline_marker.h"
 #include "timeline/timeline_track.h"
 
 namespace rediv {
@@ -49,23 +54,20 @@ struct TimelineDocument {
     RenderSize renderSize;
     double frameRate = 30; // assign through setFrameRate so it counts as chosen
     bool frameRateIsExplicit = false;
-    // FIXME: overlay items, hidden kinds, markers, effects, speech spans, the
-    // default inset frame and the cover are kept as stored JSON until their own
-    // record types arrive.
-    std::vector<JSONValue> overlays;
-    std::vector<JSONValue> hiddenOverlayKinds;
-    std::vector<JSONValue> markers;
+    std::vector<OverlayItem> overlays;
+    std::vector<OverlayKind> hiddenOverlayKinds;
+    std::vector<TimelineMarker> markers;
     bool linkOverlaysToMain = true;
     bool captionsFollowSpeech = true;
     double captionShift = 0;
-    std::vector<JSONValue> effects;
+    std::vector<VideoEffect> effects;
     bool effectsHidden = false;
     std::map<std::string, std::string> voiceAudio; // source path -> voice file path
-    std::optional<JSONValue> speechSpans;
+    SpeechSpans speechSpans; // spoken spans of each source, keyed by the source path
     std::optional<UUID> captionRowID;
-    std::optional<JSONValue> insertFrameDefault;
+    std::optional<InsertFrame> insertFrameDefault;
     std::vector<TimelineGroup> groups;
-    std::optional<JSONValue> cover;
+    std::optional<ProjectCover> cover;
     UnreadableJSON unreadable;
 
     friend bool operator==(const TimelineDocument&, const TimelineDocument&) = default;
@@ -116,6 +118,9 @@ struct TimelineDocument {
     UndoName resolveAllProposals(bool accept);
     std::size_t proposedCount() const;
     UndoName demote(const UUID& segmentID);
+    UndoName addMarker(double start, double end);
+    UndoName removeMarker(const UUID& markerID);
+    UndoName clearMarkers();
 
     // Groups.
     std::set<UUID> groupableItemIDs() const;

@@ -1,6 +1,8 @@
 #include "timeline/timeline_json.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/lenient_json.h"
 #include "base/url.h"
@@ -12,12 +14,6 @@ namespace {
 // A stored URL: any string a URL may be.
 struct URLString {
     std::string text;
-};
-
-// FIXME: stands in for the records of other areas (colour, inset frame, speed
-// curve, …) until they arrive: any JSON object, kept verbatim.
-struct StoredObject {
-    JSONValue json;
 };
 
 } // namespace
@@ -35,17 +31,6 @@ template <> struct JSONCoding<URLString> {
     static std::string describe(const URLString& url) { return url.text; }
 };
 
-template <> struct JSONCoding<StoredObject> {
-    static std::string typeName() { return "Object"; }
-    static Result<StoredObject> decode(const JSONValue& json, const JSONDecoder&) {
-        if (json.isNull())
-            return typeMismatch("Object", json);
-        return StoredObject{json};
-    }
-    static JSONValue encode(const StoredObject& object) { return object.json; }
-    static std::string describe(const StoredObject& object) { return writeJSON(object.json).valueOr("?"); }
-};
-
 namespace {
 
 template <typename T>
@@ -53,23 +38,11 @@ std::optional<T> decodeOptional(const JSONValue& object, std::string_view key, c
     return decodeOr<std::optional<T>>(object, key, std::nullopt, decoder);
 }
 
-std::optional<JSONValue> decodeStored(const JSONValue& object, std::string_view key, const JSONDecoder& decoder) {
-    std::optional<StoredObject> stored = decodeOptional<StoredObject>(object, key, decoder);
-    if (!stored)
-        return std::nullopt;
-    return stored->json;
-}
-
 // Optional values whose failure counts as absent, without an issue line.
 template <typename T> std::optional<T> decodeSilently(const JSONValue& object, std::string_view key) {
     JSONDecoder quiet;
     Result<std::optional<T>> value = decodeFieldIfPresent<T>(object, key, quiet);
     return value ? *value : std::nullopt;
-}
-
-void putIfPresent(JSONValue::Object& out, std::string_view key, const std::optional<JSONValue>& value) {
-    if (value)
-        out.insert_or_assign(std::string(key), *value);
 }
 
 // A list written back with its set-aside elements. While the list is still
@@ -88,23 +61,34 @@ void writeList(JSONValue::Object& out, std::string_view key, const std::vector<T
     encodeMerged(out, key, values, unreadable.preserved(key));
 }
 
-void writeRawList(JSONValue::Object& out, std::string_view key, const std::vector<JSONValue>& values,
-                  const UnreadableJSON& unreadable) {
-    writeList(out, key, values, unreadable);
-}
-
-std::vector<JSONValue> readRawList(const JSONValue& object, std::string_view key, std::string_view typeName,
-                                   UnreadableJSON& unreadable, const JSONDecoder& decoder) {
-    ElementReader<JSONValue> read = [](const JSONValue& json, const JSONDecoder&) -> Result<JSONValue> {
-        if (!json.isObject() && !json.isString())
-            return typeMismatch("element", json);
-        return json;
-    };
-    return decodeLossyArrayWith<JSONValue>(object, key, typeName, read, unreadable, decoder)
-        .value_or(std::vector<JSONValue>{});
-}
-
 double nonNegative(double value) { return value >= 0 ? value : 0; }
+
+// Markers stored without a positive number get the next numbers after the
+// largest one, in list order. Stored numbers may be anything: the count is
+// saturated so a number at the 64-bit limit cannot overflow.
+void numberMarkers(std::vector<TimelineMarker>& markers) {
+    std::int64_t largest = 0;
+    for (const TimelineMarker& m : markers)
+        largest = std::max(largest, m.number);
+    std::int64_t next = largest == std::numeric_limits<std::int64_t>::max() ? largest : largest + 1;
+    for (TimelineMarker& m : markers) {
+        if (m.number > 0)
+            continue;
+        m.number = next;
+        if (next < std::numeric_limits<std::int64_t>::max())
+            ++next;
+    }
+}
+
+// Documents written before overlays followed the main track: a picture that
+// covers the whole timeline is a backdrop, not something tied to one shot.
+void unlinkFullLengthPictures(TimelineDocument& d) {
+    const double length = d.duration();
+    for (OverlayItem& item : d.overlays) {
+        if (item.kind == OverlayKind::image && item.start < 0.05 && item.start + item.duration >= length - 0.1)
+            item.linkedToMain = false;
+    }
+}
 
 } // namespace
 
@@ -155,7 +139,7 @@ Result<TimelineSegment> JSONCoding<TimelineSegment>::decode(const JSONValue& jso
     s.audioVolume = decodeOptional<double>(json, "audioVolume", decoder);
     s.audioFadeIn = decodeOr<double>(json, "audioFadeIn", 0, decoder);
     s.audioFadeOut = decodeOr<double>(json, "audioFadeOut", 0, decoder);
-    s.backgroundRemoval = decodeStored(json, "backgroundRemoval", decoder);
+    s.backgroundRemoval = decodeOptional<BackgroundRemoval>(json, "backgroundRemoval", decoder);
     s.linkedToMain = decodeOptional<bool>(json, "linkedToMain", decoder);
     auto trueOrAbsent = [&](std::string_view key) -> std::optional<bool> {
         std::optional<bool> flag = decodeOptional<bool>(json, key, decoder);
@@ -168,12 +152,12 @@ Result<TimelineSegment> JSONCoding<TimelineSegment>::decode(const JSONValue& jso
     if (std::optional<URLString> soundFile = decodeOptional<URLString>(json, "soundFile", decoder))
         s.soundFile = soundFile->text;
     s.speaker = decodeOptional<std::int64_t>(json, "speaker", decoder);
-    s.speedCurve = decodeStored(json, "speedCurve", decoder);
-    s.color = decodeStored(json, "color", decoder);
-    s.splitPrior = decodeStored(json, "splitPrior", decoder);
-    s.pictureTrim = decodeStored(json, "pictureTrim", decoder);
-    s.insertFrame = decodeStored(json, "insertFrame", decoder);
-    s.stabilize = decodeStored(json, "stabilize", decoder);
+    s.speedCurve = decodeOptional<SpeedCurve>(json, "speedCurve", decoder);
+    s.color = decodeOptional<ColorGrade>(json, "color", decoder);
+    s.splitPrior = decodeOptional<SplitPrior>(json, "splitPrior", decoder);
+    s.pictureTrim = decodeOptional<PictureTrim>(json, "pictureTrim", decoder);
+    s.insertFrame = decodeOptional<InsertFrame>(json, "insertFrame", decoder);
+    s.stabilize = decodeOptional<StabilizeLevel>(json, "stabilize", decoder);
     return s;
 }
 
@@ -200,7 +184,7 @@ JSONValue JSONCoding<TimelineSegment>::encode(const TimelineSegment& s) {
     encodeFieldIfPresent(out, "audioVolume", s.audioVolume);
     encodeField(out, "audioFadeIn", s.audioFadeIn);
     encodeField(out, "audioFadeOut", s.audioFadeOut);
-    putIfPresent(out, "backgroundRemoval", s.backgroundRemoval);
+    encodeFieldIfPresent(out, "backgroundRemoval", s.backgroundRemoval);
     encodeFieldIfPresent(out, "linkedToMain", s.linkedToMain);
     encodeFieldIfPresent(out, "audioMuted", s.audioMuted);
     encodeFieldIfPresent(out, "voiceOver", s.voiceOver);
@@ -208,12 +192,12 @@ JSONValue JSONCoding<TimelineSegment>::encode(const TimelineSegment& s) {
     encodeFieldIfPresent(out, "stem", s.stem);
     encodeFieldIfPresent(out, "soundFile", s.soundFile);
     encodeFieldIfPresent(out, "speaker", s.speaker);
-    putIfPresent(out, "speedCurve", s.speedCurve);
-    putIfPresent(out, "color", s.color);
-    putIfPresent(out, "splitPrior", s.splitPrior);
-    putIfPresent(out, "pictureTrim", s.pictureTrim);
-    putIfPresent(out, "insertFrame", s.insertFrame);
-    putIfPresent(out, "stabilize", s.stabilize);
+    encodeFieldIfPresent(out, "speedCurve", s.speedCurve);
+    encodeFieldIfPresent(out, "color", s.color);
+    encodeFieldIfPresent(out, "splitPrior", s.splitPrior);
+    encodeFieldIfPresent(out, "pictureTrim", s.pictureTrim);
+    encodeFieldIfPresent(out, "insertFrame", s.insertFrame);
+    encodeFieldIfPresent(out, "stabilize", s.stabilize);
     return out;
 }
 
@@ -238,8 +222,8 @@ Result<TimelineTrack> JSONCoding<TimelineTrack>::decode(const JSONValue& json, c
     t.isLocked = decodeOr<bool>(json, "isLocked", false, decoder);
     t.isItemRow = decodeOr<bool>(json, "isItemRow", false, decoder);
     t.duckDB = decodeOptional<double>(json, "duckDB", decoder);
-    t.musicStyle = decodeStored(json, "musicStyle", decoder);
-    t.forward = decodeStored(json, "forward", decoder);
+    t.musicStyle = decodeOptional<MusicStyle>(json, "musicStyle", decoder);
+    t.forward = decodeOptional<ForwardDuck>(json, "forward", decoder);
     return t;
 }
 
@@ -259,8 +243,8 @@ JSONValue JSONCoding<TimelineTrack>::encode(const TimelineTrack& t) {
     if (t.isItemRow)
         encodeField(out, "isItemRow", true);
     encodeFieldIfPresent(out, "duckDB", t.duckDB);
-    putIfPresent(out, "musicStyle", t.musicStyle);
-    putIfPresent(out, "forward", t.forward);
+    encodeFieldIfPresent(out, "musicStyle", t.musicStyle);
+    encodeFieldIfPresent(out, "forward", t.forward);
     return out;
 }
 
@@ -274,26 +258,30 @@ Result<TimelineDocument> JSONCoding<TimelineDocument>::decode(const JSONValue& j
     d.renderSize = decodeOr<RenderSize>(json, "renderSize", RenderSize{}, decoder);
     d.frameRate = decodeOr<double>(json, "frameRate", 30, decoder);
     d.frameRateIsExplicit = decodeOr<bool>(json, "frameRateIsExplicit", false, decoder);
-    d.overlays = readRawList(json, "overlays", "OverlayItem", unreadable, decoder);
-    d.hiddenOverlayKinds = readRawList(json, "hiddenOverlayKinds", "OverlayKind", unreadable, decoder);
-    d.markers = readRawList(json, "markers", "TimelineMarker", unreadable, decoder);
-    d.effects = readRawList(json, "effects", "VideoEffect", unreadable, decoder);
+    d.overlays = decodeLossyArray<OverlayItem>(json, "overlays", unreadable, decoder)
+                     .value_or(std::vector<OverlayItem>{});
+    d.hiddenOverlayKinds = decodeLossyArray<OverlayKind>(json, "hiddenOverlayKinds", unreadable, decoder)
+                               .value_or(std::vector<OverlayKind>{});
+    d.markers = decodeLossyArray<TimelineMarker>(json, "markers", unreadable, decoder)
+                    .value_or(std::vector<TimelineMarker>{});
+    numberMarkers(d.markers);
+    d.effects = decodeLossyArray<VideoEffect>(json, "effects", unreadable, decoder)
+                    .value_or(std::vector<VideoEffect>{});
     d.effectsHidden = decodeOr<bool>(json, "effectsHidden", false, decoder);
     d.voiceAudio = decodeForgiving<std::map<std::string, std::string>>(json, "voiceAudio", {}, unreadable, decoder);
     d.captionRowID = decodeSilently<UUID>(json, "captionRowID");
-    if (std::optional<StoredObject> frame = decodeSilently<StoredObject>(json, "insertFrameDefault"))
-        d.insertFrameDefault = frame->json;
-    if (const JSONValue* spans = json.find("speechSpans"); spans && spans->isObject() && !spans->asObject().empty())
-        d.speechSpans = *spans;
+    d.insertFrameDefault = decodeSilently<InsertFrame>(json, "insertFrameDefault");
+    d.speechSpans = decodeSilently<SpeechSpans>(json, "speechSpans").value_or(SpeechSpans{});
     d.captionShift = decodeSilently<double>(json, "captionShift").value_or(0);
     d.captionsFollowSpeech = decodeSilently<bool>(json, "captionsFollowSpeech").value_or(true);
     d.groups = decodeLossyArray<TimelineGroup>(json, "groups", unreadable, decoder)
                    .value_or(std::vector<TimelineGroup>{});
-    if (std::optional<StoredObject> cover = decodeSilently<StoredObject>(json, "cover"))
-        d.cover = cover->json;
+    d.cover = decodeSilently<ProjectCover>(json, "cover");
     d.pruneGroups();
     if (std::optional<bool> linked = decodeSilently<bool>(json, "linkOverlaysToMain"))
         d.linkOverlaysToMain = *linked;
+    else
+        unlinkFullLengthPictures(d);
     if (!decoder.flag(redivSkipLayerSettle))
         d.settleLayersAfterDecode();
     return d;
@@ -305,11 +293,11 @@ JSONValue JSONCoding<TimelineDocument>::encode(const TimelineDocument& d) {
     encodeField(out, "renderSize", d.renderSize);
     encodeField(out, "frameRate", d.frameRate);
     encodeField(out, "frameRateIsExplicit", d.frameRateIsExplicit);
-    writeRawList(out, "overlays", d.overlays, d.unreadable);
-    writeRawList(out, "hiddenOverlayKinds", d.hiddenOverlayKinds, d.unreadable);
-    writeRawList(out, "markers", d.markers, d.unreadable);
+    writeList(out, "overlays", d.overlays, d.unreadable);
+    writeList(out, "hiddenOverlayKinds", d.hiddenOverlayKinds, d.unreadable);
+    writeList(out, "markers", d.markers, d.unreadable);
     encodeField(out, "linkOverlaysToMain", d.linkOverlaysToMain);
-    writeRawList(out, "effects", d.effects, d.unreadable);
+    writeList(out, "effects", d.effects, d.unreadable);
     encodeField(out, "effectsHidden", d.effectsHidden);
     auto keptVoice = d.unreadable.values.find("voiceAudio");
     if (d.voiceAudio.empty() && keptVoice != d.unreadable.values.end())
@@ -317,14 +305,15 @@ JSONValue JSONCoding<TimelineDocument>::encode(const TimelineDocument& d) {
     else
         encodeField(out, "voiceAudio", d.voiceAudio);
     encodeFieldIfPresent(out, "captionRowID", d.captionRowID);
-    putIfPresent(out, "speechSpans", d.speechSpans);
-    putIfPresent(out, "insertFrameDefault", d.insertFrameDefault);
+    if (!d.speechSpans.empty())
+        encodeField(out, "speechSpans", d.speechSpans);
+    encodeFieldIfPresent(out, "insertFrameDefault", d.insertFrameDefault);
     if (d.captionShift != 0)
         encodeField(out, "captionShift", d.captionShift);
     const auto* keptGroups = d.unreadable.preserved("groups");
     if (!d.groups.empty() || (keptGroups && !keptGroups->empty()) || d.unreadable.values.count("groups"))
         writeList(out, "groups", d.groups, d.unreadable);
-    putIfPresent(out, "cover", d.cover);
+    encodeFieldIfPresent(out, "cover", d.cover);
     if (!d.captionsFollowSpeech)
         encodeField(out, "captionsFollowSpeech", false);
     return out;

@@ -37,22 +37,50 @@ std::vector<KeyframeProperty> animatedPropertiesByName(const TimelineSegment& se
 
 bool TimelineSegment::isGapClip() const { return URL{sourceURL}.scheme() == "dizezov-gap"; }
 
-// FIXME: with a speed curve the source seconds come from the curve's time map
-// once the speed-curve record arrives; until then the constant speed stands in.
-double TimelineSegment::sourceConsumed() const { return duration * rate(speed); }
+ShotTiming TimelineSegment::timing() const { return ShotTiming{sourceStart, duration, speed, speedCurve}; }
 
-double TimelineSegment::sourceTimeAtClipTime(double t) const { return sourceStart + rate(speed) * t; }
+double TimelineSegment::sourceConsumed() const {
+    if (!speedCurve)
+        return duration * rate(speed);
+    return timing().sourceConsumed();
+}
+
+double TimelineSegment::sourceTimeAtClipTime(double t) const {
+    if (!speedCurve)
+        return sourceStart + rate(speed) * t;
+    return timing().sourceTime(t);
+}
 
 double TimelineSegment::clipTimeAtSourceTime(double sourceTime) const {
-    return (sourceTime - sourceStart) / rate(speed);
+    if (!speedCurve)
+        return (sourceTime - sourceStart) / rate(speed);
+    return timing().clipTime(sourceTime);
 }
 
 TimelineSegment TimelineSegment::retimedPart(double clipFrom, double clipTo) const {
     TimelineSegment part = *this;
-    part.sourceStart = sourceTimeAtClipTime(clipFrom);
+    ShotTiming timed = timing().retimedPart(clipFrom, clipTo);
+    part.sourceStart = timed.sourceStart;
     part.duration = std::max(0.0, clipTo - clipFrom);
     part.timelineStart = timelineStart + clipFrom;
+    part.speed = timed.speed;
+    part.speedCurve = timed.speedCurve;
     return part;
+}
+
+void TimelineSegment::retime(const SegmentTimeMap& oldMap) {
+    ShotTiming::Followers followers;
+    for (const Keyframe& k : keyframes)
+        followers.keyframeTimes.push_back(k.time);
+    followers.audioFadeIn = audioFadeIn;
+    followers.audioFadeOut = audioFadeOut;
+    followers.transitionOutSeconds = transitionOutSeconds;
+    timing().retime(oldMap, followers);
+    for (std::size_t i = 0; i < keyframes.size() && i < followers.keyframeTimes.size(); ++i)
+        keyframes[i].time = followers.keyframeTimes[i];
+    audioFadeIn = followers.audioFadeIn;
+    audioFadeOut = followers.audioFadeOut;
+    transitionOutSeconds = followers.transitionOutSeconds;
 }
 
 double TimelineSegment::transitionIntensity() const {

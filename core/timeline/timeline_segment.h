@@ -8,9 +8,17 @@
 
 #include "base/json_value.h"
 #include "base/uuid.h"
+#include "timeline/background_removal.h"
+#include "timeline/color_grade.h"
+#include "timeline/insert_frame.h"
 #include "timeline/keyframe.h"
+#include "timeline/picture_trim.h"
+#include "timeline/shot_timing.h"
+#include "timeline/speed_curve.h"
+#include "timeline/split_prior.h"
 #include "timeline/timeline_kinds.h"
 #include "timeline/transition_kind.h"
+#include "timeline/video_effect.h"
 
 namespace rediv {
 
@@ -37,16 +45,14 @@ struct TimelineSegment {
     TransitionKind transitionKind = TransitionKind::dissolve;
     std::map<std::string, double> transitionParams;
     double speed = 1;
-    // FIXME: the speed-curve, look, colour, inset, stabilise, split and trim
-    // records are kept as their stored JSON until their own types arrive.
-    std::optional<JSONValue> speedCurve;
+    std::optional<SpeedCurve> speedCurve; // governs the clip-to-source mapping when present
     std::optional<double> audioVolume; // absent: the track's volume applies
     double audioFadeIn = 0;
     double audioFadeOut = 0;
-    std::optional<JSONValue> backgroundRemoval;
-    std::optional<JSONValue> color;
-    std::optional<JSONValue> insertFrame;
-    std::optional<JSONValue> stabilize;
+    std::optional<BackgroundRemoval> backgroundRemoval;
+    std::optional<ColorGrade> color;
+    std::optional<InsertFrame> insertFrame;
+    std::optional<StabilizeLevel> stabilize;
     std::optional<bool> linkedToMain;
     std::optional<bool> audioMuted;
     std::optional<bool> voiceOver;
@@ -54,8 +60,8 @@ struct TimelineSegment {
     std::optional<SoundStem> stem;
     std::optional<std::string> soundFile;
     std::optional<std::int64_t> speaker;
-    std::optional<JSONValue> splitPrior;
-    std::optional<JSONValue> pictureTrim;
+    std::optional<SplitPrior> splitPrior;
+    std::optional<PictureTrim> pictureTrim;
 
     bool isActive() const { return state != SegmentState::ignored; }
     bool isProposedCut() const { return state == SegmentState::proposedCut; }
@@ -80,8 +86,13 @@ struct TimelineSegment {
     // Timing through speed or speed curve.
     double sourceTimeAtClipTime(double t) const;
     double clipTimeAtSourceTime(double sourceTime) const;
-    // A copy restricted to clip times a…b (source start, duration, timeline start, speed).
+    // A copy restricted to clip times a…b (source start, duration, timeline start, speed, curve).
     TimelineSegment retimedPart(double clipFrom, double clipTo) const;
+    // Moves keyframe times, fades and the transition so each stays on its
+    // source moment after speed, curve or duration changed from `oldMap`.
+    void retime(const SegmentTimeMap& oldMap);
+    // The speed or speed-curve timing of this segment.
+    ShotTiming timing() const;
 
     // Keyframe evaluation.
     double value(KeyframeProperty property, double clipTime) const;

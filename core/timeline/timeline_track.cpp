@@ -10,10 +10,10 @@ namespace {
 
 constexpr double kMinSpeed = 0.01;
 
-// FIXME: a speed curve's start and end rates come from its time map once the
-// speed-curve record arrives; until then the constant speed stands in.
-double startRate(const TimelineSegment& s) { return std::isnan(s.speed) ? kMinSpeed : std::max(s.speed, kMinSpeed); }
-double endRate(const TimelineSegment& s) { return startRate(s); }
+double constantRate(const TimelineSegment& s) { return std::isnan(s.speed) ? kMinSpeed : std::max(s.speed, kMinSpeed); }
+// A ramp's rates at its ends come from its time map.
+double startRate(const TimelineSegment& s) { return s.speedCurve ? s.timing().startSpeed() : constantRate(s); }
+double endRate(const TimelineSegment& s) { return s.speedCurve ? s.timing().endSpeed() : constantRate(s); }
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "base/json_value.h"
 #include "base/lenient_json.h"
 #include "base/uuid.h"
+#include "timeline/sound_records.h"
 #include "timeline/timeline_segment.h"
 
 namespace rediv {
@@ -40,9 +41,8 @@ struct TimelineTrack {
     double volume = 1;
     bool duckedByVoice = false;
     std::optional<double> duckDB;
-    // FIXME: music style and forward ducking are kept as stored JSON until their types arrive.
-    std::optional<JSONValue> musicStyle;
-    std::optional<JSONValue> forward;
+    std::optional<MusicStyle> musicStyle;
+    std::optional<ForwardDuck> forward;
     bool isLocked = false;
     bool isItemRow = false;
     UnreadableJSON unreadable; // what reading could not understand, written back in place

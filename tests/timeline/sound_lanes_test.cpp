@@ -171,7 +171,7 @@ TEST(TimelineDocumentLanes, BackgroundLoopRefusesEndlessFills) {
 TEST(TimelineDocumentLanes, UnusedBackgroundStaysWhileACutOutNeedsIt) {
     TimelineDocument d = test::mainTrackDocument({10});
     d.ensureBackgroundTrack();
-    d.tracks[0].segments[0].backgroundRemoval = JSONValue::object();
+    d.tracks[0].segments[0].backgroundRemoval = BackgroundRemoval{};
     d.dropUnusedBackgroundTrack();
     EXPECT_TRUE(d.backgroundIndex());
     d.tracks[0].segments[0].backgroundRemoval.reset();

@@ -45,32 +45,19 @@ std::optional<std::string> lookup(const std::string& target) {
     return text;
 }
 
-bool nameHasProvider(GDBusConnection* bus, const char* method, const char* name) {
+bool nameHasOwner(GDBusConnection* bus, const char* name) {
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-        std::string_view(method) == "NameHasOwner" ? g_variant_new("(s)", name) : nullptr, nullptr,
-        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name),
+                                                  G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
     if (!reply) {
         g_error_free(error);
         return false;
     }
-    bool found = false;
-    if (std::string_view(method) == "NameHasOwner") {
-        gboolean owned = FALSE;
-        g_variant_get(reply, "(b)", &owned);
-        found = owned;
-    } else {
-        GVariantIter* names = nullptr;
-        g_variant_get(reply, "(as)", &names);
-        const gchar* entry = nullptr;
-        while (g_variant_iter_next(names, "&s", &entry))
-            if (std::string_view(entry) == name)
-                found = true;
-        g_variant_iter_free(names);
-    }
+    gboolean owned = FALSE;
+    g_variant_get(reply, "(b)", &owned);
     g_variant_unref(reply);
-    return found;
+    return owned;
 }
 
 } // namespace
@@ -83,24 +70,23 @@ namespace {
 
 constexpr const char* kServiceName = "org.freedesktop.secrets";
 
-bool askBus(bool includeActivatable) {
+bool askBus() {
     GError* error = nullptr;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {
         g_error_free(error);
         return false;
     }
-    bool available = nameHasProvider(bus, "NameHasOwner", kServiceName) ||
-                     (includeActivatable && nameHasProvider(bus, "ListActivatableNames", kServiceName));
+    bool available = nameHasOwner(bus, kServiceName);
     g_object_unref(bus);
     return available;
 }
 
 } // namespace
 
-bool KeyringSecretStore::serviceAvailable() { return askBus(true); }
-
-bool KeyringSecretStore::serviceOwned() { return askBus(false); }
+// Only a running service counts: one the bus would start on demand may come
+// up locked with nobody to unlock it, and every save would then fail.
+bool KeyringSecretStore::serviceAvailable() { return askBus(); }
 
 std::optional<std::string> KeyringSecretStore::get(std::string_view name) {
     {

@@ -42,11 +42,8 @@ public:
 
     KeyringSecretStore() = default;
 
-    // Whether a Secret Service can be reached on the session bus (running, or
-    // startable by the bus).
+    // Whether a Secret Service is running on the session bus now.
     static bool serviceAvailable();
-    // Whether a running program owns the Secret Service name right now.
-    static bool serviceOwned();
     static std::string targetName(std::string_view name);
 
     std::optional<std::string> get(std::string_view name) override;

@@ -45,7 +45,7 @@ public:
                              {"HOME=" + m_home.path().string(), "XDG_RUNTIME_DIR=" + (m_home.path() / "run").string(),
                               "DBUS_SESSION_BUS_ADDRESS=" + address});
         setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-        if (m_keyringPid <= 0 || !waitFor([] { return KeyringSecretStore::serviceOwned(); })) {
+        if (m_keyringPid <= 0 || !waitFor([] { return KeyringSecretStore::serviceAvailable(); })) {
             m_problem = "gnome-keyring-daemon did not take the Secret Service name";
             return;
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "project/project_header.h"
+#include "project/project_id.h"
 #include "project/project_repository.h"
 #include "timeline/timeline_document.h"
 
@@ -131,13 +132,12 @@ std::optional<std::int64_t> milliseconds(double seconds) {
 }
 
 std::variant<ReadOnlyProject, std::string> readProject(const std::filesystem::path& projectsDir, std::string_view id) {
-    bool control = false;
-    for (unsigned char c : id)
-        control = control || c < 0x20 || c == 0x7F;
-    if (id.empty() || control || id.find('/') != std::string_view::npos || id.find('\\') != std::string_view::npos ||
-        id.starts_with("."))
+    // A valid id without control characters that resolves to a direct child
+    // of the projects folder (a link leading elsewhere is refused).
+    Result<std::filesystem::path> checked = ProjectID::resolve(projectsDir, id);
+    if (!checked)
         return "project_id ไม่ถูกต้อง: " + std::string(id);
-    const std::filesystem::path dir = projectsDir / std::string(id);
+    const std::filesystem::path dir = *checked;
     if (!pathExists(ProjectRepository::projectFile(dir)))
         return "ไม่พบโปรเจกต์ " + std::string(id) + " ใน " + projectsDir.string() + " — ดู id ที่มีด้วย list_projects";
     Result<PeekedProject> peeked = ProjectRepository::peek(dir);

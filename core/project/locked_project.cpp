@@ -11,13 +11,18 @@ LockedProject::~LockedProject() { release(); }
 
 LockedProject::Opened LockedProject::open(const std::filesystem::path& dir, std::string_view owner,
                                           double waitSeconds) {
+    return open(dir, owner, waitSeconds, FileIO::system());
+}
+
+LockedProject::Opened LockedProject::open(const std::filesystem::path& dir, std::string_view owner, double waitSeconds,
+                                          FileIO& io) {
     std::unique_ptr<ProjectLock> lock =
         waitSeconds > 0 ? ProjectLock::acquire(dir, owner, waitSeconds) : ProjectLock::tryAcquire(dir, owner);
     if (!lock)
         return {Status::locked, nullptr, std::nullopt};
     // The tolerant load keeps the byte copy of a partly readable file (reused
     // only for the same damage) before this writer can replace it.
-    Result<ProjectLoadResult> loaded = ProjectStore::loadChecked(dir);
+    Result<ProjectLoadResult> loaded = ProjectStore::loadChecked(dir, io);
     if (!loaded) {
         // The writers word read failures as the repository does.
         std::filesystem::path path = ProjectRepository::projectFile(dir);
@@ -29,10 +34,6 @@ LockedProject::Opened LockedProject::open(const std::filesystem::path& dir, std:
         return {Status::failed, nullptr,
                 Error::invalidInput("อ่าน project.json ไม่ได้ (" + path.string() + "): " + reason)};
     }
-    if (!loaded->issues.empty() && !loaded->backup)
-        return {Status::failed, nullptr,
-                Error::io("project.json could not be read completely and no copy of it could be kept: " +
-                          ProjectRepository::projectFile(dir).string())};
     std::unique_ptr<LockedProject> project(new LockedProject());
     project->m_dir = dir;
     project->m_lock = std::move(lock);
@@ -49,6 +50,10 @@ Result<void> LockedProject::save() { return save(FileIO::system()); }
 Result<void> LockedProject::save(FileIO& io) {
     if (!m_lock || !m_lock->isHeld())
         return Error::internal("project saved after its lock was released: " + m_dir.string());
+    // A file read only in part is overwritten only once its copy is kept.
+    if (!m_issues.empty() && !m_copy)
+        return Error::io("เก็บสำเนา project.json ที่อ่านได้ไม่ครบไม่สำเร็จ — ไม่เขียนทับ (" +
+                         ProjectRepository::projectFile(m_dir).string() + ")");
     return ProjectRepository::save(m_file, m_dir, io);
 }
 

@@ -35,9 +35,11 @@ public:
     LockedProject& operator=(const LockedProject&) = delete;
 
     // One attempt when `waitSeconds` is 0, else attempts every 0.05 s for that
-    // long. A project read only in part opens when its copy was kept; if the
-    // copy cannot be made the open fails and nothing will be written.
+    // long. A project read only in part opens with its issues; when its copy
+    // could not be kept, `save` refuses, so nothing overwrites it.
     static Opened open(const std::filesystem::path& dir, std::string_view owner, double waitSeconds = 0);
+    // The same, keeping the copy through `io`.
+    static Opened open(const std::filesystem::path& dir, std::string_view owner, double waitSeconds, FileIO& io);
 
     RedivProjectFile& file() { return m_file; }
     const std::vector<std::string>& issues() const { return m_issues; }

@@ -242,7 +242,8 @@ std::string recutName(std::string_view name, const std::vector<std::string>& exi
         if (std::optional<std::int64_t> number = recutNumber(other); number && *number > highest)
             highest = *number;
     }
-    // FIXME: a base already numbered with the largest 64-bit integer has no next number; it stays at that number.
+    // A base already numbered with the largest 64-bit integer has no next
+    // number: the copy takes that number again rather than wrapping round.
     std::int64_t next = highest == INT64_MAX ? highest : highest + 1;
     return base + " (ตัดใหม่ " + std::to_string(next) + ")";
 }

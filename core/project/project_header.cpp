@@ -8,6 +8,7 @@
 #include "base/json_value.h"
 #include "base/url.h"
 #include "project/file_io.h"
+#include "project/project_store.h"
 
 namespace rediv {
 namespace fs = std::filesystem;
@@ -239,6 +240,10 @@ std::vector<ProjectHeader> recentHeaders(const fs::path& projectsDir, std::size_
     if (headers.size() > limit)
         headers.resize(limit);
     return headers;
+}
+
+std::vector<ProjectHeader> recentHeadersOfKit(const fs::path& kitRoot, std::size_t limit) {
+    return recentHeaders(projectsBase(kitRoot), limit, false);
 }
 
 } // namespace ProjectStore

@@ -54,6 +54,8 @@ namespace ProjectStore {
 // with "_" or "." are left out.
 std::vector<ProjectHeader> recentHeaders(const std::filesystem::path& projectsDir, std::size_t limit = 200,
                                          bool skipAppFolders = false);
+// The same for the projects of a kit root, without skipping.
+std::vector<ProjectHeader> recentHeadersOfKit(const std::filesystem::path& kitRoot, std::size_t limit = 200);
 
 } // namespace ProjectStore
 

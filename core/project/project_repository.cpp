@@ -8,6 +8,7 @@
 #include "project/file_io.h"
 #include "project/non_finite_heal.h"
 #include "project/project_id.h"
+#include "project/project_store.h"
 #include "base/dev_log.h"
 #include "platform/recycle_bin.h"
 
@@ -62,6 +63,8 @@ Result<PeekedProject> ProjectRepository::peek(const fs::path& dir) {
         return Error::invalidInput("อ่าน project.json ไม่ได้ (" + path.string() + "): " + file.error().message);
     return PeekedProject{std::move(*file), std::move(issues->messages)};
 }
+
+Result<ProjectLoadResult> ProjectRepository::load(const fs::path& dir) { return ProjectStore::loadChecked(dir); }
 
 Result<std::string> ProjectRepository::encode(const RedivProjectFile& file) {
     return writeJSON(JSONCoding<RedivProjectFile>::encode(file), {true, true});

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/kit_locator.h"
 #include "base/result.h"
 #include "project/project_copies.h"
 #include "project/project_date.h"
@@ -15,6 +16,7 @@
 namespace rediv {
 
 class FileIO;
+struct ProjectLoadResult;
 
 // A project read without side effects, with the lines its lenient reading
 // noted (empty when it was read completely).
@@ -35,6 +37,9 @@ struct RecentProject {
 class ProjectRepository {
 public:
     explicit ProjectRepository(std::filesystem::path projectsDir) : m_projectsDir(std::move(projectsDir)) {}
+    // The projects folder of the paths (the current ones by default).
+    explicit ProjectRepository(const RedivPaths& paths) : m_projectsDir(paths.projectsDir()) {}
+    ProjectRepository() : ProjectRepository(KitLocator::current()) {}
 
     const std::filesystem::path& projectsDir() const { return m_projectsDir; }
 
@@ -56,6 +61,8 @@ public:
     // "ไม่พบ project.json (<path>)" for any read failure, or with code
     // InvalidInput and "อ่าน project.json ไม่ได้ (<path>): <reason>".
     static Result<PeekedProject> peek(const std::filesystem::path& dir);
+    // The tolerant open, ProjectStore::loadChecked.
+    static Result<ProjectLoadResult> load(const std::filesystem::path& dir);
 
     // Writes the record unchanged (no `updatedAt` stamp, no backup, no lock)
     // as pretty JSON with sorted keys and "\/", atomically: either the whole

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/json_coding.h"
+#include "base/kit_linker.h"
 #include "project/file_io.h"
 #include "project/locked_project.h"
 #include "project/project_copies.h"
@@ -41,7 +42,21 @@ std::string trimmed(std::string_view text) {
 
 } // namespace
 
-Result<ProjectLoadResult> loadChecked(const fs::path& dir) {
+fs::path projectsBase(const fs::path& kitRoot, const RedivPaths& current) {
+    if (standardizedPath(kitRoot) == standardizedPath(current.kitRoot))
+        return current.projectsDir();
+    return kitRoot / "output" / "dizezov";
+}
+
+fs::path projectsBase(const fs::path& kitRoot) { return projectsBase(kitRoot, KitLocator::current()); }
+
+fs::path resolveKitRoot() { return KitLocator::current().kitRoot; }
+
+fs::path projectDir(const fs::path& kitRoot, std::string_view id) { return projectsBase(kitRoot) / std::string(id); }
+
+Result<ProjectLoadResult> loadChecked(const fs::path& dir) { return loadChecked(dir, FileIO::system()); }
+
+Result<ProjectLoadResult> loadChecked(const fs::path& dir, FileIO& io) {
     fs::path path = ProjectRepository::projectFile(dir);
     Result<std::string> bytes = readProjectBytes(path);
     if (!bytes)
@@ -51,7 +66,7 @@ Result<ProjectLoadResult> loadChecked(const fs::path& dir) {
     ProjectDate now = projectNow();
     if (!file) {
         std::optional<fs::path> copy =
-            ProjectCopies::keepUnreadableCopy(path, *bytes, nullptr, {}, now, FileIO::system());
+            ProjectCopies::keepUnreadableCopy(path, *bytes, nullptr, {}, now, io);
         const std::string& reason = file.error().message;
         DevLog::log(DevLog::Level::error, "project", "อ่านไฟล์โปรเจกต์ไม่ได้",
                    path.string() + " · " + reason + (copy ? "\nสำเนาเดิม: " + copy->string() : ""));
@@ -65,7 +80,7 @@ Result<ProjectLoadResult> loadChecked(const fs::path& dir) {
     ProjectLoadResult result{std::move(*file), std::move(issues->messages), std::nullopt};
     if (result.issues.empty())
         return result;
-    result.backup = ProjectCopies::keepUnreadableCopy(path, *bytes, &result.issues, issuesOf, now, FileIO::system());
+    result.backup = ProjectCopies::keepUnreadableCopy(path, *bytes, &result.issues, issuesOf, now, io);
     DevLog::log(DevLog::Level::warn, "project",
                "เปิดโปรเจกต์ได้ แต่อ่านบางส่วนไม่ได้ (" + std::to_string(result.issues.size()) + ")",
                path.string() + "\n" + joinLines(result.issues) +
@@ -127,6 +142,10 @@ std::vector<RecentProject> recents(const fs::path& projectsDir, std::size_t limi
     return out;
 }
 
+std::vector<RecentProject> recentsOfKit(const fs::path& kitRoot, std::size_t limit) {
+    return recents(projectsBase(kitRoot), limit);
+}
+
 std::string newProjectID(ProjectDate now) { return ProjectID::newID(now); }
 std::string projectID(const std::vector<std::string>& clipPaths) { return ProjectID::forClips(clipPaths); }
 std::string fileStampOf(ProjectDate date) { return fileStamp(date); }
@@ -149,6 +168,10 @@ int borrowCachedTranscripts(const fs::path& projectsDir, const std::vector<std::
             ++copied;
     }
     return copied;
+}
+
+int borrowCachedTranscriptsOfKit(const fs::path& kitRoot, const std::vector<std::string>& clips, const fs::path& into) {
+    return borrowCachedTranscripts(projectsBase(kitRoot), clips, into);
 }
 
 int cachedTranscriptCount(const fs::path& dir, const std::vector<std::string>& clips) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/kit_locator.h"
 #include "base/result.h"
 #include "project/project_date.h"
 #include "project/project_repository.h"
@@ -30,12 +31,22 @@ enum class RenameOutcome { done, locked, saveFailed };
 // Opening, saving and naming project folders.
 namespace ProjectStore {
 
+// Where the projects of a kit live: for the current kit the data root's
+// "projects" (data-root layout) or "dizezov" (kit-output layout); for any
+// other kit root its "output/dizezov".
+std::filesystem::path projectsBase(const std::filesystem::path& kitRoot, const RedivPaths& current);
+std::filesystem::path projectsBase(const std::filesystem::path& kitRoot);
+std::filesystem::path resolveKitRoot();
+std::filesystem::path projectDir(const std::filesystem::path& kitRoot, std::string_view id);
+
 // Reads dir/project.json collecting every issue and keeps a byte copy
 // ("project.json.unreadable-<stamp>") of a file read only in part or not at
 // all. Fails with NotFound "ไม่พบไฟล์โปรเจกต์ <path>" when the bytes cannot
 // be read, or with InvalidInput "อ่านไฟล์โปรเจกต์ไม่ได้: <reason>" (and
 // " — เก็บสำเนาเดิมไว้ที่ <copy name>") when they are not a project.
 Result<ProjectLoadResult> loadChecked(const std::filesystem::path& dir);
+// The same, writing the kept copy through `io`.
+Result<ProjectLoadResult> loadChecked(const std::filesystem::path& dir, FileIO& io);
 // loadChecked without the failure (copies and log lines still happen).
 std::optional<RedivProjectFile> load(const std::filesystem::path& dir);
 // ProjectRepository::save, reporting a failure only on standard error.
@@ -49,6 +60,8 @@ RenameOutcome rename(const std::filesystem::path& dir, std::string_view name, Pr
 
 // Every readable project of the folder (hidden entries included), newest first.
 std::vector<RecentProject> recents(const std::filesystem::path& projectsDir, std::size_t limit = 200);
+// The same for the projects of a kit root.
+std::vector<RecentProject> recentsOfKit(const std::filesystem::path& kitRoot, std::size_t limit = 200);
 
 std::string newProjectID(ProjectDate now = projectNow());
 std::string projectID(const std::vector<std::string>& clipPaths);
@@ -60,6 +73,9 @@ std::string defaultProjectName(ProjectDate now = projectNow());
 // would be filed under into `into`, never replacing a file; gives the count.
 int borrowCachedTranscripts(const std::filesystem::path& projectsDir, const std::vector<std::string>& clips,
                             const std::filesystem::path& into);
+// The same, borrowing among the projects of a kit root.
+int borrowCachedTranscriptsOfKit(const std::filesystem::path& kitRoot, const std::vector<std::string>& clips,
+                                 const std::filesystem::path& into);
 // Clips whose analyze/transcripts/<clip>.json holds a non-empty "words" list.
 int cachedTranscriptCount(const std::filesystem::path& dir, const std::vector<std::string>& clips);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/rediv_format.h"
+#include "base/saturating.h"
 
 namespace rediv {
 namespace {
@@ -24,7 +25,7 @@ std::optional<std::int64_t> integerOf(const JSONValue& recipe, std::string_view 
     const JSONValue* value = recipe.find(key);
     if (value == nullptr || !value->isNumber() || !std::isfinite(value->asNumber()))
         return std::nullopt;
-    return static_cast<std::int64_t>(value->asNumber());
+    return saturatingCast<std::int64_t>(value->asNumber());
 }
 
 // Whole seconds as the recipe pages show a length ("45 วินาที", "1:30 นาที").
@@ -126,11 +127,16 @@ std::vector<std::string> played(const std::vector<VariantPick>& picks) {
         double end = pick.sourceEndMS / 1000.0;
         if (!std::isfinite(start) || !std::isfinite(end))
             continue;
-        auto k = static_cast<std::int64_t>(std::floor(2 * start));
-        while (end > (static_cast<double>(k) + 0.5) * 0.5) {
-            if ((static_cast<double>(k) + 0.5) * 0.5 >= start)
-                keys.push_back(pick.clip + "#" + std::to_string(k));
-            ++k;
+        // The agent's ranges are outside input: a version counts at most
+        // `playedLimit` buckets, so a wild range cannot run on for ever.
+        double k = std::floor(2 * start);
+        for (std::size_t step = 0; step <= playedLimit && keys.size() < playedLimit; ++step) {
+            double centre = (k + 0.5) * 0.5;
+            if (!(end > centre))
+                break;
+            if (centre >= start)
+                keys.push_back(pick.clip + "#" + std::to_string(saturatingCast<std::int64_t>(k)));
+            k += 1;
         }
     }
     return keys;

@@ -66,6 +66,8 @@ namespace SplitVersions {
 
 inline constexpr double hookOverlap = 0.7;
 inline constexpr double orderSame = 0.85;
+// The most half-second buckets one version counts (four hours of material).
+inline constexpr std::size_t playedLimit = 14'400;
 
 struct Filtered {
     std::vector<VariantWire> kept;

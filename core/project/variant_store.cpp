@@ -228,9 +228,11 @@ Refused<std::string> open(const UUID& id, RedivProjectFile& file, const fs::path
     ClipVariant& variant = (*file.variants)[at];
     std::optional<std::string> report;
     if (hasLength(variant.edited)) {
-        // Carrying the main edit's finishing onto an untouched build needs the
-        // carry; without it the variant stays as built and may get it later.
-        if (!variant.enrichedAt && carryAvailable())
+        // With a main edit, an untouched build would take over its finishing
+        // here; until that carry is part of the core the variant waits for it
+        // (`enrichedAt` stays unset). Without a main edit there is nothing to
+        // carry, and the variant counts as enriched from now on.
+        if (!variant.enrichedAt && (!main || carryAvailable()))
             variant.enrichedAt = now;
     } else {
         std::optional<VariantCarryReport> carried = freeze(variant, file, main, dir, now);

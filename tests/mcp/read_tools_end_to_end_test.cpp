@@ -158,6 +158,16 @@ TEST_F(ReadToolsEndToEnd, PathEscapesGetErrorResultsAndNeverReachFilesOutside) {
         EXPECT_EQ(line.find("secret\"}"), std::string::npos);
 }
 
+TEST_F(ReadToolsEndToEnd, ALinkLeadingOutOfTheProjectsFolderIsNoProject) {
+    std::filesystem::path outside = projectsDir().parent_path() / "elsewhere";
+    std::filesystem::copy(projectsDir() / "clean", outside, std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory_symlink(outside, projectsDir() / "linked");
+    std::vector<MCPJSON> replies =
+        calls({call("get_project", R"({"project_id":"linked"})"), call("get_project", R"({"project_id":"clean"})")});
+    EXPECT_TRUE(errorText(replies[0]).starts_with("project_id ไม่ถูกต้อง: ")) << errorText(replies[0]);
+    EXPECT_TRUE(structured(replies[1]).isObject());
+}
+
 TEST_F(ReadToolsEndToEnd, TellsWhatIsSaid) {
     std::vector<MCPJSON> replies =
         calls({call("get_transcript", R"({"project_id":"talk","clip":"A"})"),

@@ -41,13 +41,20 @@ int finish(pid_t pid) {
 }
 
 // Waits until the helper shows progress (so the kill lands in its loop, not
-// in its start-up), then a random while longer, then kills it.
-template <typename Started> void killAfter(pid_t pid, int micros, Started started) {
-    for (int i = 0; i < 2000 && !started(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// in its start-up), then a random while longer, then kills it. A loaded
+// machine may start the helper slowly: the wait has a generous deadline, and
+// whether progress was seen is the caller's to check.
+template <typename Started> bool killAfter(pid_t pid, int micros, Started started) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool progressed = started();
+    while (!progressed && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        progressed = started();
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(micros));
     kill(pid, SIGKILL);
     finish(pid);
+    return progressed;
 }
 
 std::vector<std::string> temporaries(const std::filesystem::path& dir) {
@@ -65,8 +72,8 @@ TEST(ProjectStoreFault, KilledSaverLeavesTheOldOrTheNewRecord) {
         SCOPED_TRACE(round);
         test::TempDir dir;
         ASSERT_TRUE(FaultRecord::save(dir.path(), 0, 200));
-        killAfter(start({"save", dir.path().string(), "1000000"}), int(random() % 20000),
-                  [&] { return FaultRecord::counter(dir.path()).value_or(0) > 0; });
+        ASSERT_TRUE(killAfter(start({"save", dir.path().string(), "1000000"}), int(random() % 20000),
+                              [&] { return FaultRecord::counter(dir.path()).value_or(0) > 0; }));
         std::optional<long> counter = FaultRecord::counter(dir.path());
         ASSERT_TRUE(counter) << test::readFile(dir / "project.json").substr(0, 200);
         EXPECT_GT(*counter, 0);
@@ -87,8 +94,8 @@ TEST(ProjectStoreFault, KilledBackupNeverLeavesATruncatedBackup) {
         test::TempDir dir;
         ASSERT_TRUE(FaultRecord::save(dir.path(), 42, 3000));
         std::string original = test::readFile(dir / "project.json");
-        killAfter(start({"backup", dir.path().string(), "1000000"}), int(random() % 20000),
-                  [&] { return !ProjectCopies::backupNames(dir.path()).empty(); });
+        ASSERT_TRUE(killAfter(start({"backup", dir.path().string(), "1000000"}), int(random() % 20000),
+                              [&] { return !ProjectCopies::backupNames(dir.path()).empty(); }));
         EXPECT_FALSE(ProjectCopies::backupNames(dir.path()).empty());
         for (const std::string& name : ProjectCopies::backupNames(dir.path()))
             EXPECT_EQ(test::readFile(dir / name), original) << name;
@@ -117,8 +124,8 @@ TEST(ProjectStoreFault, KilledLockedWriterFreesTheProjectForTheNext) {
     ASSERT_TRUE(FaultRecord::save(dir.path(), 0, 20));
     long last = 0;
     for (int round = 0; round < 10; ++round) {
-        killAfter(start({"increment", dir.path().string(), "100000"}), int(random() % 20000),
-                  [&] { return FaultRecord::counter(dir.path()).value_or(0) > last; });
+        ASSERT_TRUE(killAfter(start({"increment", dir.path().string(), "100000"}), int(random() % 20000),
+                              [&] { return FaultRecord::counter(dir.path()).value_or(0) > last; }));
         std::optional<long> counter = FaultRecord::counter(dir.path());
         ASSERT_TRUE(counter);
         EXPECT_GE(*counter, last);

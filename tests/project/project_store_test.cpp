@@ -151,6 +151,33 @@ TEST(LockedProject, PartlyReadableProjectIsCopiedBeforeTheWrite) {
     EXPECT_EQ(saved->unreadable.unknownKeys.at("futureKey"), JSONValue(1));
 }
 
+TEST(LockedProject, PartlyReadableProjectWhoseCopyFailsIsNeverOverwritten) {
+    test::TempDir dir;
+    std::string original = R"({"mode":"later-mode"})";
+    test::writeFile(dir / "project.json", original);
+    test::FaultyFileIO full(test::FaultyFileIO::Step::writeAll, ENOSPC);
+    LockedProject::Opened opened = LockedProject::open(dir.path(), "Dizezov MCP", 0, full);
+    ASSERT_EQ(opened.status, LockedProject::Status::opened);
+    EXPECT_EQ(opened.project->issues().size(), 1u);
+    EXPECT_FALSE(opened.project->keptCopy());
+    opened.project->file().lastPhase = "review";
+    Result<void> saved = opened.project->save();
+    EXPECT_ERROR(saved, ErrorCode::Io);
+    EXPECT_TRUE(saved.error().message.starts_with("เก็บสำเนา project.json ที่อ่านได้ไม่ครบไม่สำเร็จ")) << saved.error().message;
+    EXPECT_EQ(test::readFile(dir / "project.json"), original);
+    EXPECT_TRUE(copiesIn(dir.path()).empty());
+}
+
+TEST(ProjectStore, ProjectsBaseFollowsTheKitAndLayout) {
+    RedivPaths current{"/kits/main", "/data/rediv", "/home/u/.rediv", RedivPaths::Layout::dataRoot};
+    EXPECT_EQ(ProjectStore::projectsBase("/kits/main/", current), "/data/rediv/projects");
+    EXPECT_EQ(ProjectStore::projectsBase("/kits/./main", current), "/data/rediv/projects");
+    current.layout = RedivPaths::Layout::kitOutput;
+    EXPECT_EQ(ProjectStore::projectsBase("/kits/main", current), "/data/rediv/dizezov");
+    EXPECT_EQ(ProjectStore::projectsBase("/kits/other", current), "/kits/other/output/dizezov");
+    EXPECT_EQ(ProjectRepository(current).projectsDir(), "/data/rediv/dizezov");
+}
+
 TEST(LockedProject, SecondWriterIsToldItIsLocked) {
     test::TempDir dir;
     ASSERT_OK(ProjectRepository::save(RedivProjectFile{}, dir.path()));

@@ -75,6 +75,9 @@ TEST(SplitVersions, PlayedHalfSecondBuckets) {
     EXPECT_EQ(SplitVersions::played({pick("x", 10, 12)}),
               (std::vector<std::string>{"x#20", "x#21", "x#22", "x#23"}));
     EXPECT_TRUE(SplitVersions::played({pick("x", 10.1, 10.2)}).empty());
+    // A wild range from the agent ends at the limit instead of running on.
+    EXPECT_EQ(SplitVersions::played({pick("x", 0, 1e300)}).size(), SplitVersions::playedLimit);
+    EXPECT_EQ(SplitVersions::played({pick("x", 1e300, 2e300)}).size(), SplitVersions::playedLimit);
 }
 
 TEST(SplitVersions, SameOpeningIsDropped) {

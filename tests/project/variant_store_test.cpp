@@ -110,6 +110,24 @@ TEST(VariantStore, OpenWriteAndGoBackToTheMainEdit) {
     EXPECT_TRUE(VS::write(edited, p.file, id));
 }
 
+TEST(VariantStore, FirstOpenMarksEnrichedOnlyWhenThereIsNoMainEditToCarry) {
+    Project p;
+    VS::apply({proposal("หนึ่ง", {{"take1", 0, 10000}})}, false, p.file, p.dir.path());
+    UUID id = p.file.variants->at(0).id;
+    ProjectDate now = ProjectDate(std::chrono::seconds(1'800'000'000));
+    // A main edit is there: its finishing is still to be carried over, so the
+    // variant is not marked as enriched yet.
+    p.file.variants->at(0).enrichedAt.reset();
+    ASSERT_TRUE(std::holds_alternative<std::string>(VS::open(id, p.file, p.dir.path(), now)));
+    EXPECT_FALSE(p.file.variants->at(0).enrichedAt);
+    // No main edit: nothing to carry, enriched from now on.
+    VS::openMain(p.file);
+    p.file.timeline.reset();
+    p.file.timelineSource.reset();
+    ASSERT_TRUE(std::holds_alternative<std::string>(VS::open(id, p.file, p.dir.path(), now)));
+    EXPECT_EQ(p.file.variants->at(0).enrichedAt, now);
+}
+
 TEST(VariantStore, OrphanedVariantTimelineRefusesWritesAndIsBackedUpOnOpen) {
     Project p;
     VS::apply({proposal("หนึ่ง", {{"take1", 0, 10000}})}, false, p.file, p.dir.path());

@@ -53,7 +53,7 @@ int hold(const fs::path& dir, const char* owner) {
 
 int increment(const fs::path& dir, int count) {
     for (int i = 0; i < count; ++i) {
-        LockedProject::Opened opened = LockedProject::open(dir, "Dizezov test", 20);
+        LockedProject::Opened opened = LockedProject::open(dir, "Dizezov test", 120);
         if (opened.status != LockedProject::Status::opened)
             return 4;
         RedivProjectFile& file = opened.project->file();

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "base/kit_locator.h"
 #include "mcp/mcp_provider.h"
 
 namespace rediv {
 
 // The main MCP server's provider: its settings, built once at start and
 // read-only afterwards, the tool catalogue and dispatch, and the resources.
+class SoundLengths;
+
 class RedivMCPTools final : public MCPProvider {
 public:
     using Environment = std::map<std::string, std::string>;
@@ -31,9 +34,17 @@ public:
     // talks to the app over the live socket and writes projects directly.
     bool isWindowsAppCore = false;
     std::filesystem::path home;
+    std::string serverVersion = "0.0.0-dev";
+    Environment environment;
+    // Lengths of the sound files; the process-wide cache unless a test sets one.
+    SoundLengths* soundLengths = nullptr;
 
     // Settings from the argument list (a flag's value is the element after its
-    // first occurrence) and the environment; nothing is checked on disk here.
+    // first occurrence), the environment and the kit paths; nothing is checked
+    // on disk here.
+    static RedivMCPTools make(const std::vector<std::string>& args, const Environment& environment,
+                              const RedivPaths& paths);
+    // The same with the paths of this process (KitLocator::current()).
     static RedivMCPTools make(const std::vector<std::string>& args, const Environment& environment);
     static Environment processEnvironment();
 

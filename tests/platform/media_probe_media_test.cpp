@@ -60,6 +60,8 @@ TEST(FrameGrab, StillsAtTimesInOrderAndNothingPastTheEnd) {
 
     EXPECT_TRUE(FrameGrab::stills(media("corrupt.mp4"), {0, 1}, {120, 0, 0.8}, url).empty());
     EXPECT_EQ(named.size(), 6u);
+    // A JPEG picture has its still at the start.
+    EXPECT_EQ(FrameGrab::stills(media("picture.jpg"), {0}, {120, 0, 0.8}, url).size(), 1u);
 }
 
 TEST(FrameGrab, JpegOfPicturesNeverEnlarges) {

@@ -58,6 +58,12 @@ TEST(TimelineFrames, StillsOfTheTimelineGoToTheDetector) {
     EXPECT_TRUE(TimelineFrames::zones(document, {0.5}, {{media("clip.mp4").string(), media("corrupt.mp4")}}, detect)
                     .empty());
     EXPECT_TRUE(asked.empty());
+    // A stop requested before the first frame ends the loop at once.
+    std::stop_source stopped;
+    stopped.request_stop();
+    asked.clear();
+    EXPECT_TRUE(TimelineFrames::zones(document, {0.5}, {}, detect, stopped.get_token()).empty());
+    EXPECT_TRUE(asked.empty());
     // A picture on the main track gives its frame at any time.
     asked.clear();
     EXPECT_EQ(TimelineFrames::zones(clipDocument(media("picture.jpg"), 5), {3}, {}, detect).count(3), 1u);

@@ -60,14 +60,15 @@ struct AppRuntime {
     // Resolved from the process environment and the home folder on every read.
     static AppRuntime current();
     static AppRuntime resolve(const EnvironmentMap& environment, const std::filesystem::path& home,
-                              HostPlatform platform);
+                              HostPlatform platform = HostPlatforms::current());
 
     std::filesystem::path npmGlobalBin() const { return root / "npm-global" / "bin"; }
     std::filesystem::path venv(RuntimeComponent component) const { return root / std::string(component.folder()); }
     std::filesystem::path vadEnv() const { return root / "vad-env"; }
     std::filesystem::path ocrEnv() const { return root / "ocr-env"; }
     std::filesystem::path cutoutEnv() const { return root / "cutout-env"; }
-    std::filesystem::path venvPython(RuntimeComponent component, HostPlatform platform) const;
+    std::filesystem::path venvPython(RuntimeComponent component,
+                                     HostPlatform platform = HostPlatforms::current()) const;
     std::filesystem::path modelsDir() const { return root / "models"; }
     std::filesystem::path whisperModels() const { return root / "models" / "whisper"; }
     std::filesystem::path u2netModels() const { return root / "models" / "u2net"; }

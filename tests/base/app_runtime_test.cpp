@@ -24,6 +24,11 @@ TEST(AppRuntime, RootFollowsTheVariableOrThePlatformDefault) {
         {"RelativeUsedOnWindows", std::string("rt"), HostPlatform::windows, "rt"},
         {"WindowsDefault", std::nullopt, HostPlatform::windows, "/home/u/AppData/Local/Dizezov/Runtime"},
         {"MacDefault", std::nullopt, HostPlatform::macOS, "/home/u/Library/Application Support/Dizezov/Runtime"},
+        {"TildeSlash", std::string("~/rt"), HostPlatform::linux, "/home/u/rt"},
+        {"WideSpacesTrimmed", std::string("\u3000/rt\u2003\u00A0"), HostPlatform::linux, "/rt"},
+        {"LeadingLineBreakKeptSoRelative", std::string("\n/rt"), HostPlatform::linux,
+         "/home/u/.local/share/Dizezov/Runtime"},
+        {"TrailingLineBreakKept", std::string("/rt\n"), HostPlatform::linux, "/rt\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,14 +1,12 @@
 #include "media/frame_sampler.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include "base/process_runner.h"
 #include "base/runtime_path.h"
-#include "base/url.h"
 #include "base/uuid.h"
 #include "media/vision_engine.h"
 #include "media/winrt_face_detector.h"
@@ -31,12 +29,7 @@ struct RawFile {
     }
 };
 
-bool isStillPicture(const TimelineSegment& segment) {
-    std::string extension = URL{segment.sourceURL}.pathExtension();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return OverlayItem::isImageExtension(extension);
-}
+bool isStillPicture(const TimelineSegment& segment) { return OverlayItem::isImage(segment.sourceURL); }
 
 const TimelineSegment* segmentAt(const TimelineTrack& track, double time) {
     for (const TimelineSegment& segment : track.segments) {
@@ -133,7 +126,10 @@ TimedZones zones(const TimelineDocument& document, const std::vector<double>& ti
         std::optional<fs::path> input = MediaSource::inputFile(picture->url, proxies);
         if (!input)
             continue;
-        std::optional<ColorFrame> frame = grab(*ffmpeg, *input, std::max(picture->time, 0.0), sampleWidth, height, stop);
+        // A picture shows the same at every time; ffmpeg 5.1 gives no frame of
+        // one when asked to seek into it.
+        const double at = OverlayItem::isImage(picture->url) ? 0 : std::max(picture->time, 0.0);
+        std::optional<ColorFrame> frame = grab(*ffmpeg, *input, at, sampleWidth, height, stop);
         if (!frame)
             continue;
         sampled.push_back(t);

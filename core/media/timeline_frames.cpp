@@ -1,12 +1,10 @@
 #include "media/timeline_frames.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "base/process_runner.h"
 #include "base/runtime_path.h"
-#include "base/url.h"
 #include "base/uuid.h"
 #include "platform/frame_grab.h"
 #include "timeline/timeline_document.h"
@@ -23,12 +21,7 @@ std::string stillName(std::size_t index) {
     return buffer;
 }
 
-bool isStillPicture(const TimelineSegment& segment) {
-    std::string extension = URL{segment.sourceURL}.pathExtension();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return OverlayItem::isImageExtension(extension);
-}
+bool isStillPicture(const TimelineSegment& segment) { return OverlayItem::isImage(segment.sourceURL); }
 
 Shot shotOf(const TimelineSegment& segment, double time) {
     return {segment, segment.sourceTimeAtClipTime(time - segment.timelineStart)};
@@ -111,7 +104,10 @@ TimedZones zones(const TimelineDocument& document, const std::vector<double>& ti
             continue;
         const fs::path output = folder.path / stillName(i);
         std::vector<std::string> args{"-loglevel", "error", "-y"};
-        for (std::string& seek : FrameGrab::seekArguments(std::max(seen->source, 0.0)))
+        // A picture shows the same at every time; ffmpeg 5.1 gives no frame of
+        // one when asked to seek into it.
+        const double seekTime = isStillPicture(seen->segment) ? 0 : std::max(seen->source, 0.0);
+        for (std::string& seek : FrameGrab::seekArguments(seekTime))
             args.push_back(std::move(seek));
         args.insert(args.end(), {"-i", input->string(), "-frames:v", "1", "-vf", "scale=360:-2", "-q:v", "4",
                                  output.string()});

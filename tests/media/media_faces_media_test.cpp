@@ -58,6 +58,16 @@ TEST(TimelineFrames, StillsOfTheTimelineGoToTheDetector) {
     EXPECT_TRUE(TimelineFrames::zones(document, {0.5}, {{media("clip.mp4").string(), media("corrupt.mp4")}}, detect)
                     .empty());
     EXPECT_TRUE(asked.empty());
+    // A stop requested before the first frame ends the loop at once.
+    std::stop_source stopped;
+    stopped.request_stop();
+    asked.clear();
+    EXPECT_TRUE(TimelineFrames::zones(document, {0.5}, {}, detect, stopped.get_token()).empty());
+    EXPECT_TRUE(asked.empty());
+    // A picture on the main track gives its frame at any time.
+    asked.clear();
+    EXPECT_EQ(TimelineFrames::zones(clipDocument(media("picture.jpg"), 5), {3}, {}, detect).count(3), 1u);
+    EXPECT_EQ(asked.size(), 1u);
     // A canvas without a width keeps the answered time with an empty list.
     document.renderSize.width = 0;
     found = TimelineFrames::zones(document, {0.5}, {}, detect);
@@ -131,11 +141,12 @@ TEST(WinRTFaceDetector, FindsTheFaceOfAPortraitInFilesAndOnTheTimeline) {
     EXPECT_TRUE(nobody->empty());
     EXPECT_EQ(detector.facesOnStills({dir / "plain.jpg", kPortrait}), (FaceCheck{true, true}));
 
-    // Through the frame sampler: the portrait as the main picture of a square canvas.
+    // Through the frame sampler: the portrait as the main picture of a square
+    // canvas, seen at any time.
     TimelineDocument document = clipDocument(kPortrait, 5, {1080, 1080});
-    TimedZones onTimeline = detector.probe(document)({0}, {});
-    ASSERT_EQ(onTimeline.count(0), 1u);
-    EXPECT_TRUE(hasKind(onTimeline[0], ZoneKind::face));
+    TimedZones onTimeline = detector.probe(document)({2}, {});
+    ASSERT_EQ(onTimeline.count(2), 1u);
+    EXPECT_TRUE(hasKind(onTimeline[2], ZoneKind::face));
 
     // The default detector falls back to the same analysis while the engine is missing.
     EngineFaceDetector engineDetector;

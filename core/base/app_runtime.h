@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/environment_map.h"
+#include "base/json_coding.h"
 #include "base/host_platform.h"
 
 namespace rediv {
@@ -47,6 +48,14 @@ public:
 
 private:
     Value m_value;
+};
+
+// Stored as its raw value ("vad", "appPython"); any other text does not read.
+template <> struct JSONCoding<RuntimeComponent> {
+    static std::string typeName() { return "RuntimeComponent"; }
+    static Result<RuntimeComponent> decode(const JSONValue& json, const JSONDecoder&);
+    static JSONValue encode(RuntimeComponent value) { return std::string(value.rawValue()); }
+    static std::string describe(RuntimeComponent value) { return std::string(value.rawValue()); }
 };
 
 // The app's private per-user folder of tools, Python environments and models.

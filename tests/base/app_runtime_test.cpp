@@ -86,6 +86,22 @@ TEST(RuntimeComponent, RequirementsArePinnedOnlyWhenPinsApply) {
     EXPECT_EQ(RuntimeComponent::fromRawValue("appPython"), RuntimeComponent(RuntimeComponent::appPython));
 }
 
+TEST(RuntimeComponent, StoredByItsRawValue) {
+    for (RuntimeComponent::Value value : RuntimeComponent::allCases) {
+        const RuntimeComponent component(value);
+        SCOPED_TRACE(std::string(component.rawValue()));
+        const JSONValue stored = JSONCoding<RuntimeComponent>::encode(component);
+        EXPECT_EQ(stored, JSONValue(component.rawValue()));
+        auto read = JSONCoding<RuntimeComponent>::decode(stored, JSONDecoder());
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(*read, component);
+    }
+    for (const char* bad : {R"("VAD")", R"("vad-env")", R"("")", "1", "null", R"(["vad"])"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(JSONCoding<RuntimeComponent>::decode(*parseJSON(bad), JSONDecoder()).ok());
+    }
+}
+
 TEST(PortableTool, FoldersCarryThePinnedVersions) {
     AppRuntime runtime{"/rt"};
     EXPECT_EQ(PortableTool(PortableTool::ffmpeg).folder(), "ffmpeg-8.1.2");

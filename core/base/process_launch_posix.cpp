@@ -381,45 +381,38 @@ void start(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle, Proce
     launch->err = std::make_unique<StreamCollector>(spec.stderrCap, spec.lineBreaks, std::move(callbacks.onStderrLine),
                                                     std::move(callbacks.onStderrData));
 
-    if (handle->wasCancelled()) {
-        for (int* fd : {&outPipe[0], &outPipe[1], &errPipe[0], &errPipe[1], &inPipe[0], &inPipe[1]})
-            closeIfOpen(*fd);
-        return completion(ProcessResult::notLaunched(spec.executable));
-    }
-    Result<int> pid = command.lowered ? spawnLowered(command, env, spec.cwd, inPipe[0], outPipe[1], errPipe[1])
-                                      : spawnChild(command, env, spec.cwd, inPipe[0], outPipe[1], errPipe[1]);
+    // The start happens under the handle's lock: a cancel either came first
+    // (nothing starts) or finds the child attached, and the child is known to
+    // the handle and the registry before any of its output is read.
+    std::optional<Error> spawnError;
+    std::shared_ptr<ChildProcess> started;
+    auto spawn = [&]() -> std::shared_ptr<ChildProcess> {
+        Result<int> pid = command.lowered ? spawnLowered(command, env, spec.cwd, inPipe[0], outPipe[1], errPipe[1])
+                                          : spawnChild(command, env, spec.cwd, inPipe[0], outPipe[1], errPipe[1]);
+        if (!pid) {
+            spawnError = pid.error();
+            return nullptr;
+        }
+        started = std::make_shared<ChildProcess>(*pid);
+        return started;
+    };
+    const ProcessHandle::Attach attached = handle->attachLaunching(spec.killGrace, spawn);
     closeIfOpen(inPipe[0]);
     closeIfOpen(outPipe[1]);
     closeIfOpen(errPipe[1]);
-    if (!pid) {
+    if (attached != ProcessHandle::Attach::attached) {
         for (int* fd : {&outPipe[0], &errPipe[0], &inPipe[1]})
             closeIfOpen(*fd);
-        return completion(ProcessRunnerError::launchFailed(*resolved, describeErrno(pid.error().sysErrno)));
+        if (attached == ProcessHandle::Attach::cancelled)
+            return completion(ProcessResult::notLaunched(spec.executable));
+        return completion(ProcessRunnerError::launchFailed(*resolved, describeErrno(spawnError->sysErrno)));
     }
-    launch->child = std::make_shared<ChildProcess>(*pid);
+    launch->child = std::move(started);
     launch->completion = std::move(completion);
-    // The handle knows the child before any of its output is read, so a
-    // cancel prompted by that output always reaches the running child.
-    const bool attached = handle->attach(launch->child, spec.killGrace);
-    if (attached)
-        ChildProcesses::registerChild(launch->child);
+    ChildProcesses::registerChild(launch->child);
     launch->outReader = std::make_unique<PipeReader>(outPipe[0], *launch->out, "rediv.out");
     launch->errReader = std::make_unique<PipeReader>(errPipe[0], *launch->err, "rediv.err");
 
-    if (!attached) {
-        // Cancelled between the last look and the launch: nothing of the child
-        // may survive, and the caller sees the run that never started.
-        closeIfOpen(inPipe[1]);
-        launch->child->whileRunning([](int id) {
-            ::kill(-id, SIGKILL);
-            ::kill(id, SIGKILL);
-        });
-        launch->completion = [real = std::move(launch->completion), executable = spec.executable](Outcome) {
-            real(ProcessResult::notLaunched(executable));
-        };
-        watchExit(launch);
-        return;
-    }
     if (spec.timeout) {
         // Holds the handle and the child weakly; fires only for this child, so
         // a late timer never touches a later run of the same handle.

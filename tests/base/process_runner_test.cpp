@@ -259,6 +259,26 @@ TEST(ProcessRunner, TreeKillReachesDescendantsThatLeftTheGroup) {
     EXPECT_TRUE(waitGone(std::stoi(test::readFile(dir / "pid"))));
 }
 
+TEST(ProcessRunner, TreeKillForcesDescendantsThatOutliveThePoliteStop) {
+    test::TempDir dir;
+    const auto pidFile = dir / "pid";
+    auto handle = std::make_shared<ProcessHandle>();
+    // The helper ignores SIGTERM and holds none of our pipes; its parent obeys
+    // SIGTERM, so after the polite step the helper is an orphan.
+    ProcessSpec spec = shell("sh -c 'trap \"\" TERM; echo $$ > " + pidFile.string() +
+                             "; exec sleep 60' >/dev/null 2>&1 & wait");
+    spec.killGrace = 0.3;
+    std::thread canceller([&] {
+        EXPECT_TRUE(test::eventually([&] { return linesIn(pidFile) == 1; }));
+        handle->cancel();
+    });
+    ProcessResult result = runOK(spec, handle);
+    canceller.join();
+    EXPECT_TRUE(result.wasCancelled);
+    EXPECT_EQ(result.exitCode, 128 + SIGTERM);
+    EXPECT_TRUE(waitGone(std::stoi(test::readFile(pidFile))));
+}
+
 TEST(ProcessRunner, KeepsTheTailOfA20MegabyteStream) {
     std::size_t seen = 0;
     ProcessCallbacks callbacks;

@@ -121,13 +121,42 @@ std::uint64_t startMicros(const ProcStat& stat) {
     return bootMicros() + stat.startTicks * 1000000ULL / static_cast<unsigned long long>(ticks > 0 ? ticks : 100);
 }
 
-// The group first (it holds the tree as started), then every descendant.
-void signalTree(int pid, int signal) {
-    const std::vector<int> below = descendants(pid);
+// The descendants of `pid` found in /proc now (children first), with their
+// start times.
+std::vector<ProcStat> descendantStats(int pid) {
+    std::multimap<int, ProcStat> byParent;
+    for (const ProcStat& stat : allProcesses())
+        byParent.emplace(stat.ppid, stat);
+    std::vector<ProcStat> found;
+    std::vector<int> pending{pid};
+    while (!pending.empty()) {
+        const int parent = pending.back();
+        pending.pop_back();
+        auto [first, last] = byParent.equal_range(parent);
+        for (auto it = first; it != last; ++it) {
+            found.push_back(it->second);
+            pending.push_back(it->second.pid);
+        }
+    }
+    return found;
+}
+
+// The group first (it holds the tree as started), then every descendant;
+// gives the descendants it signalled.
+std::vector<ProcStat> signalTree(int pid, int signal) {
+    std::vector<ProcStat> below = descendantStats(pid);
     ::kill(-pid, signal);
     ::kill(pid, signal);
-    for (int child : below)
-        ::kill(child, signal);
+    for (const ProcStat& child : below)
+        ::kill(child.pid, signal);
+    return below;
+}
+
+// Whether `seen` still runs as the same process: its id was not given to a
+// later one (the start time matches).
+bool stillTheSame(const ProcStat& seen) {
+    const std::optional<ProcStat> now = readStat(seen.pid);
+    return now && now->startTicks == seen.startTicks;
 }
 
 // The members of a finished child's process group that started before the
@@ -147,20 +176,9 @@ std::vector<int> leftoversOf(int group, std::uint64_t exitedAt) {
 } // namespace
 
 std::vector<int> descendants(int pid) {
-    std::multimap<int, int> byParent;
-    for (const ProcStat& stat : allProcesses())
-        byParent.emplace(stat.ppid, stat.pid);
     std::vector<int> found;
-    std::vector<int> pending{pid};
-    while (!pending.empty()) {
-        const int parent = pending.back();
-        pending.pop_back();
-        auto [first, last] = byParent.equal_range(parent);
-        for (auto it = first; it != last; ++it) {
-            found.push_back(it->second);
-            pending.push_back(it->second);
-        }
-    }
+    for (const ProcStat& stat : descendantStats(pid))
+        found.push_back(stat.pid);
     return found;
 }
 
@@ -200,11 +218,18 @@ std::uint64_t nowStamp() {
 void terminate(const std::shared_ptr<ChildProcess>& child, double grace) {
     if (!child || child->pid() <= 0)
         return;
-    const bool signalled = child->whileRunning([](int pid) { signalTree(pid, SIGTERM); });
+    std::vector<ProcStat> below;
+    const bool signalled = child->whileRunning([&below](int pid) { below = signalTree(pid, SIGTERM); });
     if (!signalled)
         return;
-    TaskPool::shared().after(std::chrono::duration<double>(grace), [child] {
+    TaskPool::shared().after(std::chrono::duration<double>(grace), [child, below = std::move(below)] {
         child->whileRunning([](int pid) { signalTree(pid, SIGKILL); });
+        // Descendants that outlived the polite step are ended even when the
+        // child itself obeyed it and is gone: once orphaned, no walk from the
+        // child finds them again.
+        for (const ProcStat& member : below)
+            if (stillTheSame(member))
+                ::kill(member.pid, SIGKILL);
     });
 }
 

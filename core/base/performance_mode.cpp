@@ -81,11 +81,12 @@ PerformanceMode PerformanceMode::current() {
     return autoMode;
 }
 
-void PerformanceMode::set(PerformanceMode mode) {
+Result<void> PerformanceMode::set(PerformanceMode mode) {
     const PerformanceMode old = current();
-    (void)UserDefaults::standard().set(defaultsKey, JSONValue(mode.rawValue()));
+    if (Result<void> saved = UserDefaults::standard().set(defaultsKey, JSONValue(mode.rawValue())); !saved)
+        return saved;
     if (mode == old)
-        return;
+        return {};
     if (mode.value() < old.value())
         MemoryPressure::fire(MemoryPressure::Level::warning);
     std::vector<std::function<void(PerformanceMode)>> toCall;
@@ -97,6 +98,7 @@ void PerformanceMode::set(PerformanceMode mode) {
     }
     for (const auto& observer : toCall)
         observer(mode);
+    return {};
 }
 
 std::int64_t PerformanceMode::observeDidChange(std::function<void(PerformanceMode)> observer) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/environment_map.h"
+#include "base/result.h"
 #include "base/task_pool.h"
 
 namespace rediv {
@@ -31,8 +32,9 @@ public:
     // saved setting (unknown text: auto), then auto. Read anew every time.
     static PerformanceMode current();
     // Saves the mode; a lighter mode than before fires the memory-pressure
-    // handlers with `warning`; any change posts `didChange`.
-    static void set(PerformanceMode mode);
+    // handlers with `warning`; any change posts `didChange`. When the saved
+    // settings cannot be written, nothing is announced and the error returns.
+    [[nodiscard]] static Result<void> set(PerformanceMode mode);
 
     // Observers of `didChange`, called on the thread that set the mode.
     static std::int64_t observeDidChange(std::function<void(PerformanceMode)> observer);

@@ -52,15 +52,19 @@ bool ProcessHandle::stopFinished() {
     return true;
 }
 
-bool ProcessHandle::attach(std::shared_ptr<ChildProcess> child, double grace) {
+ProcessHandle::Attach ProcessHandle::attachLaunching(double grace,
+                                                    const std::function<std::shared_ptr<ChildProcess>()>& launch) {
     std::lock_guard guard(m_lock);
     m_grace = grace;
     if (m_cancelled)
-        return false;
+        return Attach::cancelled;
+    std::shared_ptr<ChildProcess> child = launch();
+    if (!child)
+        return Attach::failed;
     m_timedOut = false;
     m_stoppedFinished = false;
     m_process = std::move(child);
-    return true;
+    return Attach::attached;
 }
 
 void ProcessHandle::detach() {

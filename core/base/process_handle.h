@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -29,8 +30,12 @@ public:
     // the handle is cancelled.
     bool stopFinished();
 
-    // For the runner only.
-    bool attach(std::shared_ptr<ChildProcess> child, double grace);
+    // For the runner only. Starts the child with `launch` under the handle's
+    // lock, so a cancel comes either before (nothing is started) or after the
+    // child is attached (and reaches it). `launch` gives none when the start
+    // failed; it must not call the handle.
+    enum class Attach { cancelled, failed, attached };
+    Attach attachLaunching(double grace, const std::function<std::shared_ptr<ChildProcess>()>& launch);
     void detach();
     void fireTimeout();
 

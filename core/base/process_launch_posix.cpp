@@ -93,8 +93,12 @@ private:
             const int ready = ::poll(fds, m_stopFd >= 0 ? 2 : 1, -1);
             if (ready < 0 && errno == EINTR)
                 continue;
-            if (ready < 0 || (fds[1].revents & POLLIN))
+            if (ready < 0)
                 return;
+            if (fds[1].revents & POLLIN) {
+                drain();
+                return;
+            }
             const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
             if (n < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
@@ -102,6 +106,24 @@ private:
                 m_end.raise();
                 return;
             }
+            m_collector.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+        }
+    }
+
+    // What a child wrote before it exited is kept even when a leftover holds
+    // the pipe open: takes what is ready now, bounded, since the holder may
+    // go on writing.
+    void drain() {
+        char buffer[65536];
+        for (int round = 0; round < 64; ++round) {
+            pollfd fd{m_fd, POLLIN, 0};
+            if (::poll(&fd, 1, 0) <= 0 || !(fd.revents & (POLLIN | POLLHUP)))
+                return;
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
             m_collector.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
         }
     }
@@ -126,7 +148,6 @@ struct Launch {
     std::unique_ptr<PipeReader> outReader;
     std::unique_ptr<PipeReader> errReader;
     std::stop_source timeout;
-    Signal registered;
 
     explicit Launch(const ProcessSpec& s) : spec(s) {}
 };
@@ -167,7 +188,6 @@ void feedStdin(int fd, ProcessSpec::Stdin source) {
 }
 
 void complete(const std::shared_ptr<Launch>& launch, int status, std::uint64_t exitedAt) {
-    launch->registered.waitFor(2);
     const std::optional<std::uint64_t> rootStart = ChildProcesses::registeredStart(*launch->child);
 
     const bool outEnded = launch->outReader->waitForEnd(launch->spec.stdoutEOFGrace);
@@ -280,6 +300,24 @@ Result<int> spawnChild(const LaunchCommand& command, const EnvironmentMap& env,
     return static_cast<int>(pid);
 }
 
+// Linux keeps the nice value per thread, and a child starts with the value of
+// the thread that spawned it: a lowered child is spawned from a short-lived
+// thread that lowered itself first, so it never runs a moment at full
+// priority. A value already above 10 is kept.
+Result<int> spawnLowered(const LaunchCommand& command, const EnvironmentMap& env,
+                         const std::optional<std::filesystem::path>& cwd, int in, int out, int err) {
+    std::optional<Result<int>> pid;
+    std::thread([&] {
+        nameThread("rediv.spawn");
+        errno = 0;
+        const int current = ::getpriority(PRIO_PROCESS, 0);
+        if (errno == 0 && current < 10)
+            ::setpriority(PRIO_PROCESS, 0, 10);
+        pid.emplace(spawnChild(command, env, cwd, in, out, err));
+    }).join();
+    return std::move(*pid);
+}
+
 std::string describeErrno(int errnum) {
     const char* text = strerrordesc_np(errnum);
     return text ? text : "unknown error";
@@ -343,43 +381,38 @@ void start(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle, Proce
     launch->err = std::make_unique<StreamCollector>(spec.stderrCap, spec.lineBreaks, std::move(callbacks.onStderrLine),
                                                     std::move(callbacks.onStderrData));
 
-    if (handle->wasCancelled()) {
-        for (int* fd : {&outPipe[0], &outPipe[1], &errPipe[0], &errPipe[1], &inPipe[0], &inPipe[1]})
-            closeIfOpen(*fd);
-        return completion(ProcessResult::notLaunched(spec.executable));
-    }
-    Result<int> pid = spawnChild(command, env, spec.cwd, inPipe[0], outPipe[1], errPipe[1]);
+    // The start happens under the handle's lock: a cancel either came first
+    // (nothing starts) or finds the child attached, and the child is known to
+    // the handle and the registry before any of its output is read.
+    std::optional<Error> spawnError;
+    std::shared_ptr<ChildProcess> started;
+    auto spawn = [&]() -> std::shared_ptr<ChildProcess> {
+        Result<int> pid = command.lowered ? spawnLowered(command, env, spec.cwd, inPipe[0], outPipe[1], errPipe[1])
+                                          : spawnChild(command, env, spec.cwd, inPipe[0], outPipe[1], errPipe[1]);
+        if (!pid) {
+            spawnError = pid.error();
+            return nullptr;
+        }
+        started = std::make_shared<ChildProcess>(*pid);
+        return started;
+    };
+    const ProcessHandle::Attach attached = handle->attachLaunching(spec.killGrace, spawn);
     closeIfOpen(inPipe[0]);
     closeIfOpen(outPipe[1]);
     closeIfOpen(errPipe[1]);
-    if (!pid) {
+    if (attached != ProcessHandle::Attach::attached) {
         for (int* fd : {&outPipe[0], &errPipe[0], &inPipe[1]})
             closeIfOpen(*fd);
-        return completion(ProcessRunnerError::launchFailed(*resolved, describeErrno(pid.error().sysErrno)));
+        if (attached == ProcessHandle::Attach::cancelled)
+            return completion(ProcessResult::notLaunched(spec.executable));
+        return completion(ProcessRunnerError::launchFailed(*resolved, describeErrno(spawnError->sysErrno)));
     }
-    if (command.lowered)
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(*pid), 10);
-
+    launch->child = std::move(started);
+    launch->completion = std::move(completion);
+    ChildProcesses::registerChild(launch->child);
     launch->outReader = std::make_unique<PipeReader>(outPipe[0], *launch->out, "rediv.out");
     launch->errReader = std::make_unique<PipeReader>(errPipe[0], *launch->err, "rediv.err");
-    launch->child = std::make_shared<ChildProcess>(*pid);
-    launch->completion = std::move(completion);
 
-    if (!handle->attach(launch->child, spec.killGrace)) {
-        // Cancelled between the last look and the launch: nothing of the child
-        // may survive, and the caller sees the run that never started.
-        closeIfOpen(inPipe[1]);
-        launch->child->whileRunning([](int id) {
-            ::kill(-id, SIGKILL);
-            ::kill(id, SIGKILL);
-        });
-        launch->completion = [real = std::move(launch->completion), executable = spec.executable](Outcome) {
-            real(ProcessResult::notLaunched(executable));
-        };
-        launch->registered.raise();
-        watchExit(launch);
-        return;
-    }
     if (spec.timeout) {
         // Holds the handle and the child weakly; fires only for this child, so
         // a late timer never touches a later run of the same handle.
@@ -394,8 +427,6 @@ void start(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle, Proce
                                                    });
     }
     watchExit(launch);
-    ChildProcesses::registerChild(launch->child);
-    launch->registered.raise();
 
     if (feedsInput)
         feedStdin(inPipe[1], spec.stdin);

@@ -5,6 +5,7 @@
 
 #include "project/project_header.h"
 #include "project/project_repository.h"
+#include "project/variant_store.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv::ProjectReadTools {
@@ -87,24 +88,11 @@ MCPJSON timelineSummary(const TimelineDocument& document) {
     return out;
 }
 
-// The variant whose stored timeline is the open one; nothing unless the open
-// timeline came from a variant.
-// FIXME: use the variant store's own answer once it is part of the core.
-std::optional<std::size_t> openVariantIndex(const RedivProjectFile& file) {
-    if (file.timelineSource != "variant" || !file.timeline || !file.variants)
-        return std::nullopt;
-    for (std::size_t i = 0; i < file.variants->size(); ++i) {
-        if ((*file.variants)[i].edited == file.timeline)
-            return i;
-    }
-    return std::nullopt;
-}
-
 MCPJSON variantsSummary(const RedivProjectFile& file) {
     MCPJSON list = MCPJSON::array();
     if (!file.variants)
         return list;
-    const std::optional<std::size_t> open = openVariantIndex(file);
+    const std::optional<std::size_t> open = VariantStore::openIndex(file);
     for (std::size_t i = 0; i < file.variants->size(); ++i) {
         const ClipVariant& variant = (*file.variants)[i];
         MCPJSON entry = MCPJSON::object();

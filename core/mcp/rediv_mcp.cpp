@@ -29,9 +29,10 @@ int runStdio(const std::vector<std::string>& args, const std::string& version) {
     keepFromChildren(STDOUT_FILENO);
 
     std::optional<MCPResumeState> resumed = MCPResumeState::take();
-    const RedivMCPTools provider = RedivMCPTools::make(args, RedivMCPTools::processEnvironment());
+    RedivMCPTools provider = RedivMCPTools::make(args, RedivMCPTools::processEnvironment());
+    provider.serverVersion = version.empty() ? "0.0.0-dev" : version;
     MCPLog::info("kit " + provider.kitRoot.string() + " · projects " + provider.projectsDir.string());
-    MCPStdioServer server(provider, serverName, version.empty() ? "0.0.0-dev" : version, STDOUT_FILENO);
+    MCPStdioServer server(provider, serverName, provider.serverVersion, STDOUT_FILENO);
     if (resumed)
         server.resume(*resumed);
     // The reader runs on a thread of its own; this thread only waits for it.

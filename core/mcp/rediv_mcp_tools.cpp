@@ -2,9 +2,13 @@
 
 #include <cstdlib>
 
+#include "base/live_endpoint.h"
 #include "mcp/mcp_tool_args.h"
 #include "mcp/project_read_tools.h"
 #include "mcp/read_tool_definitions.h"
+#include "mcp/sound_lengths.h"
+#include "mcp/sound_read_tools.h"
+#include "mcp/status_tool.h"
 #include "mcp/tool_catalogue.h"
 #include "mcp/transcript_tool.h"
 
@@ -47,10 +51,11 @@ std::optional<double> decimal(const std::string& text) {
 }
 
 // The read tools whose real handlers are built; only those are listed and called.
-// FIXME: rediv_status, get_timeline, get_sound_report and list_sounds join when
-// the kit checks, the timeline brief, the sound report and the sound library do.
+// FIXME: get_timeline and get_sound_report join when the timeline brief and the
+// sound report do.
 bool hasReadHandler(std::string_view name) {
-    return name == "list_projects" || name == "get_project" || name == "get_transcript";
+    return name == "rediv_status" || name == "list_projects" || name == "get_project" || name == "list_sounds" ||
+           name == "get_transcript";
 }
 
 using ProjectOrFailure = std::variant<ReadOnlyProject, MCPToolResult>;
@@ -84,14 +89,23 @@ RedivMCPTools::Environment RedivMCPTools::processEnvironment() {
 }
 
 RedivMCPTools RedivMCPTools::make(const std::vector<std::string>& args, const Environment& environment) {
+    return make(args, environment, KitLocator::current());
+}
+
+RedivMCPTools RedivMCPTools::make(const std::vector<std::string>& args, const Environment& environment,
+                                  const RedivPaths& paths) {
     RedivMCPTools tools;
+    tools.environment = environment;
     tools.home = envValue(environment, "HOME").value_or("/");
     const std::filesystem::path appData = tools.home / "AppData/Local/Dizezov";
+    tools.kitRoot = paths.kitRoot;
     if (auto dir = flagValue(args, "--projects-dir"))
         tools.projectsDir = *dir;
     else if (auto env = envValue(environment, "REDIV_MCP_PROJECTS_DIR"))
         tools.projectsDir = *env;
-    tools.runDir = envValue(environment, "REDIV_RUN_DIR").value_or((appData / "run").string());
+    else
+        tools.projectsDir = paths.projectsDir();
+    tools.runDir = RedivLiveEndpoint::runDir(environment);
     if (auto it = environment.find("REDIV_LIVE_PROBE_TIMEOUT"); it != environment.end())
         tools.liveProbeTimeout = decimal(it->second).value_or(tools.liveProbeTimeout);
     if (auto it = environment.find("REDIV_LIVE_RETRY_TIMEOUT"); it != environment.end())
@@ -133,6 +147,11 @@ MCPOutcome<MCPToolResult> RedivMCPTools::call(const std::string& tool, const Arg
 }
 
 MCPOutcome<MCPToolResult> RedivMCPTools::dispatch(const std::string& tool, const Args& args) const {
+    if (tool == "rediv_status") {
+        StatusTool::Setting setting{serverVersion, kitRoot,          projectsDir, runDir,
+                                    liveProbeTimeout, home, environment};
+        return MCPToolResult::fromJSON(StatusTool::status(setting));
+    }
     if (tool == "list_projects") {
         MCPOutcome<std::optional<std::int64_t>> limit = MCPToolArgs::optionalInt(args, "limit");
         if (!limit.ok())
@@ -152,6 +171,26 @@ MCPOutcome<MCPToolResult> RedivMCPTools::dispatch(const std::string& tool, const
         if (auto* failure = std::get_if<MCPToolResult>(&project.value()))
             return *failure;
         return MCPToolResult::fromJSON(ProjectReadTools::getProject(std::get<ReadOnlyProject>(project.value())));
+    }
+    if (tool == "list_sounds") {
+        MCPOutcome<std::optional<std::string>> kind =
+            MCPToolArgs::optionalString(args, "kind", {"sfx", "music", "all"});
+        if (!kind.ok())
+            return kind.protocolError();
+        MCPOutcome<std::optional<std::string>> id = MCPToolArgs::optionalString(args, "project_id");
+        if (!id.ok())
+            return id.protocolError();
+        std::optional<ReadOnlyProject> project;
+        if (id.value() && !id.value()->empty()) {
+            auto loaded = ProjectReadTools::readProject(projectsDir, *id.value());
+            if (auto* failure = std::get_if<std::string>(&loaded))
+                return MCPToolResult::failure(*failure);
+            project = std::get<ReadOnlyProject>(std::move(loaded));
+        }
+        const TimelineDocument* timeline = project && project->file.timeline ? &*project->file.timeline : nullptr;
+        SoundLengths* lengths = soundLengths ? soundLengths : &SoundLengths::shared();
+        return MCPToolResult::fromJSON(
+            SoundReadTools::listSounds(kitRoot, kind.value().value_or("all"), timeline, lengths));
     }
     if (tool == "get_transcript") {
         MCPOutcome<std::optional<std::string>> clip = MCPToolArgs::optionalString(args, "clip");

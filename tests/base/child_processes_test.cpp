@@ -49,10 +49,10 @@ TEST(ChildProcesses, DescendantsAreFoundThroughProc) {
         _exit(0);
     }
     std::vector<int> found;
-    for (int i = 0; i < 100 && found.empty(); ++i) {
-        std::this_thread::sleep_for(10ms);
+    test::eventually([&] {
         found = ChildProcesses::descendants(pid);
-    }
+        return !found.empty();
+    });
     EXPECT_EQ(found.size(), 1u);
     for (int grandchild : found)
         kill(grandchild, SIGKILL);

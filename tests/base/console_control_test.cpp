@@ -45,9 +45,7 @@ TEST(ConsoleControl, ASignalKillsRegisteredTreesReleasesTheHoldAndEndsTheProcess
         int pid = 0, seen = 0;
         while (lines >> role >> pid) {
             ++seen;
-            for (int i = 0; i < 100 && alive(pid); ++i)
-                std::this_thread::sleep_for(20ms);
-            EXPECT_FALSE(alive(pid)) << role << " " << pid;
+            EXPECT_TRUE(test::eventually([&] { return !alive(pid); })) << role << " " << pid;
         }
         EXPECT_EQ(seen, 2);
     }

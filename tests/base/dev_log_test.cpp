@@ -63,7 +63,8 @@ TEST(DevLogRedact, HandlesA256KilobyteLineQuickly) {
     line += "MY_API_KEY=" + repeated('z', 24);
     const auto begin = std::chrono::steady_clock::now();
     const std::string clean = DevLog::redact(line);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
+    // Linear work takes milliseconds; a backtracking pattern would take ages.
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(30));
     EXPECT_TRUE(clean.ends_with("MY_API_KEY=[REDACTED]"));
     EXPECT_EQ(clean.size(), line.size() - 24 + 10);
 

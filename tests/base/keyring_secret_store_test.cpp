@@ -73,12 +73,7 @@ private:
     }
 
     template <typename Ready> static bool waitFor(Ready ready) {
-        for (int i = 0; i < 100; ++i) {
-            if (ready())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return test::eventually(ready);
     }
 
     static pid_t spawn(const std::vector<std::string>& argv, const std::string& input,

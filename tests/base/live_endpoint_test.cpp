@@ -39,8 +39,10 @@ TEST(RedivLiveEndpoint, LivenessOfProcessIds) {
     pid_t child = ::fork();
     if (child == 0)
         ::_exit(0);
-    ::usleep(100000);
-    EXPECT_FALSE(RedivLiveEndpoint::isAlive(child)); // ended, not yet reaped: a zombie
+    // Wait for the end without reaping it: the child stays a zombie.
+    siginfo_t info{};
+    ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT);
+    EXPECT_FALSE(RedivLiveEndpoint::isAlive(child));
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_FALSE(RedivLiveEndpoint::isAlive(child));

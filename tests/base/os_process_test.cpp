@@ -27,9 +27,7 @@ TEST(OSProcess, ZombieAndReapedChildAreNotAlive) {
     EXPECT_TRUE(OSProcess::isAlive(child));
     ::kill(child, SIGKILL);
     // Unreaped, the child lingers as a zombie: it has ended all the same.
-    for (int i = 0; i < 200 && OSProcess::isAlive(child); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(OSProcess::isAlive(child));
+    EXPECT_TRUE(test::eventually([&] { return !OSProcess::isAlive(child); }));
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_FALSE(OSProcess::isAlive(child));

@@ -42,13 +42,19 @@ TEST_F(PerformanceModeTest, LighterModeFiresThePurgeAndEveryChangeIsAnnounced) {
     auto handler = MemoryPressure::registerHandler([&](MemoryPressure::Level level) { fired.push_back(level); });
     auto observer = PerformanceMode::observeDidChange([&](PerformanceMode mode) { announced.push_back(mode); });
 
-    PerformanceMode::set(PerformanceMode::saver);
+    EXPECT_OK(PerformanceMode::set(PerformanceMode::saver));
     EXPECT_EQ(fired, std::vector<MemoryPressure::Level>{MemoryPressure::Level::warning});
-    PerformanceMode::set(PerformanceMode::saver);
-    PerformanceMode::set(PerformanceMode::turbo);
+    EXPECT_OK(PerformanceMode::set(PerformanceMode::saver));
+    EXPECT_OK(PerformanceMode::set(PerformanceMode::turbo));
     EXPECT_EQ(fired.size(), 1u);
     EXPECT_EQ(announced, (std::vector<PerformanceMode>{PerformanceMode::saver, PerformanceMode::turbo}));
     EXPECT_EQ(UserDefaults::standard().string(PerformanceMode::defaultsKey), "turbo");
+
+    // Settings that cannot be written: the change is not announced as made.
+    test::writeFile(home / ".config/dizezov/defaults.json", "not json");
+    EXPECT_FALSE(PerformanceMode::set(PerformanceMode::saver).ok());
+    EXPECT_EQ(fired.size(), 1u);
+    EXPECT_EQ(announced.size(), 2u);
 
     MemoryPressure::remove(handler);
     PerformanceMode::removeObserver(observer);

@@ -1,5 +1,8 @@
 #include "base/process_runner.h"
 
+#include <algorithm>
+#include <sys/resource.h>
+
 #include "base/keep_awake.h"
 #include "base/paid_grant.h"
 #include "base/performance_mode.h"
@@ -77,15 +80,17 @@ TEST(ProcessRunnerHolds, ARunHoldsTheMachineAwakeUntilItEnds) {
 TEST(ProcessRunnerPriority, TurboKeepsHeavyToolsAtNormalPriority) {
     struct Case {
         const char* mode;
-        const char* niceness;
+        bool lowered;
     };
-    for (const Case& c : {Case{"turbo", "0"}, Case{"saver", "10"}}) {
+    // The test itself may already run lowered; a child never runs higher.
+    const int ours = getpriority(PRIO_PROCESS, 0);
+    for (const Case& c : {Case{"turbo", false}, Case{"saver", true}}) {
         SCOPED_TRACE(c.mode);
         test::ScopedEnv mode("REDIV_PERFORMANCE_MODE", std::string(c.mode));
         ProcessSpec python("python3", {"-c", "import os; print(os.nice(0))"});
         auto result = ProcessRunner::run(python);
         ASSERT_TRUE(result.ok()) << result.error().message;
-        EXPECT_EQ(result->stdout, std::string(c.niceness) + "\n");
+        EXPECT_EQ(result->stdout, std::to_string(c.lowered ? std::max(ours, 10) : ours) + "\n");
     }
 }
 

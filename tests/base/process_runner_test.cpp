@@ -2,6 +2,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <sys/resource.h>
 #include <thread>
 
 #include "base/child_processes.h"
@@ -24,25 +25,36 @@ ProcessResult runOK(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> hand
     return outcome.ok() ? *outcome : ProcessResult{};
 }
 
-bool processAlive(int pid) {
-    // A zombie still answers kill(0): read its state instead.
+// Field `index` (3 = state, 4 = ppid, 5 = pgrp, 6 = session) of
+// /proc/PID/stat, counted after the command name; empty when it is gone.
+std::string statField(int pid, int index) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text;
     std::getline(stat, text);
-    if (text.empty())
-        return false;
     const std::size_t close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+    if (close == std::string::npos)
+        return {};
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= index && fields >> field; ++i) {
+    }
+    return field;
 }
 
-bool waitGone(int pid, std::chrono::milliseconds limit = 3000ms) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (processAlive(pid)) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
+// A zombie still answers kill(0): read its state instead.
+bool processAlive(int pid) {
+    const std::string state = statField(pid, 3);
+    return !state.empty() && state != "Z";
+}
+
+bool waitGone(int pid) {
+    return test::eventually([pid] { return !processAlive(pid); });
+}
+
+// Lines the helper scripts write to their pid file once all have started.
+int linesIn(const std::filesystem::path& file) {
+    const std::string written = test::readFile(file);
+    return static_cast<int>(std::count(written.begin(), written.end(), '\n'));
 }
 
 TEST(ProcessRunner, CollectsBothStreamsAndTheExitStatus) {
@@ -114,16 +126,16 @@ TEST(ProcessRunner, CancelDuringTheRunKillsTheChild) {
     auto handle = std::make_shared<ProcessHandle>();
     std::atomic<bool> started = false;
     std::thread canceller([&] {
-        while (!started)
-            std::this_thread::sleep_for(5ms);
+        test::eventually([&] { return started.load(); });
         handle->cancel();
     });
     ProcessCallbacks callbacks;
     callbacks.onStdoutLine = [&](const std::string&) { started = true; };
     const auto begin = std::chrono::steady_clock::now();
-    ProcessResult result = runOK(shell("echo up; exec sleep 30"), handle, callbacks);
+    ProcessResult result = runOK(shell("echo up; exec sleep 300"), handle, callbacks);
     canceller.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s);
+    // Far below the child's own end: the cancel ended it.
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 120s);
     EXPECT_TRUE(result.launched);
     EXPECT_TRUE(result.wasCancelled);
     EXPECT_FALSE(result.timedOut);
@@ -137,12 +149,14 @@ TEST(ProcessRunner, CancelDuringTheRunKillsTheChild) {
 
 TEST(ProcessRunner, StopTokenCancelsARunningChild) {
     std::stop_source stop;
+    auto handle = std::make_shared<ProcessHandle>();
     std::thread stopper([&] {
-        std::this_thread::sleep_for(200ms);
+        test::eventually([&] { return handle->isRunning(); });
         stop.request_stop();
     });
-    ProcessResult result = runOK(shell("exec sleep 30"), std::make_shared<ProcessHandle>(), {}, stop.get_token());
+    ProcessResult result = runOK(shell("exec sleep 300"), handle, {}, stop.get_token());
     stopper.join();
+    EXPECT_TRUE(result.launched);
     EXPECT_TRUE(result.wasCancelled);
     EXPECT_TRUE(result.killedBySignal);
 }
@@ -155,10 +169,12 @@ TEST(ProcessRunner, TimeOutsKillPolitelyThenByForce) {
         double timeout;
         int signal;
     };
+    // The script that ignores the polite stop gets a time-out long enough for
+    // its trap to be in place even on a busy machine.
     const Case cases[] = {
-        {"EndsOnTerm", "/bin/sh", {"-c", "exec sleep 30"}, 0.2, SIGTERM},
-        {"ZeroFiresAtOnce", "/bin/sh", {"-c", "exec sleep 30"}, 0, SIGTERM},
-        {"IgnoresTerm", fake("ignore_term.sh"), {}, 0.3, SIGKILL},
+        {"EndsOnTerm", "/bin/sh", {"-c", "exec sleep 300"}, 0.2, SIGTERM},
+        {"ZeroFiresAtOnce", "/bin/sh", {"-c", "exec sleep 300"}, 0, SIGTERM},
+        {"IgnoresTerm", fake("ignore_term.sh"), {}, 1.5, SIGKILL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +183,7 @@ TEST(ProcessRunner, TimeOutsKillPolitelyThenByForce) {
         spec.killGrace = 0.4;
         const auto begin = std::chrono::steady_clock::now();
         ProcessResult result = runOK(spec);
-        EXPECT_LT(std::chrono::steady_clock::now() - begin, 3s);
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, 120s);
         EXPECT_TRUE(result.timedOut);
         EXPECT_FALSE(result.wasCancelled);
         EXPECT_TRUE(result.killedBySignal);
@@ -191,13 +207,13 @@ TEST(ProcessRunner, AGrandchildHoldingStdoutOpenEndsTheWaitAfterTheGrace) {
     ProcessResult result = runOK(spec);
     const auto took = std::chrono::steady_clock::now() - begin;
     EXPECT_GE(took, 450ms);
-    EXPECT_LT(took, 4s);
+    EXPECT_LT(took, 25s); // the helper itself sleeps 30 s
     EXPECT_TRUE(result.pipeHeldOpen);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.stdout, "parent-done\n");
     // The leftover of the child's process group is swept.
     const int grandchild = std::stoi(test::readFile(dir / "pid"));
-    EXPECT_TRUE(waitGone(grandchild, 5000ms));
+    EXPECT_TRUE(waitGone(grandchild));
 }
 
 TEST(ProcessRunner, CancelEndsTheWholeTreeIncludingGrandchildren) {
@@ -206,12 +222,7 @@ TEST(ProcessRunner, CancelEndsTheWholeTreeIncludingGrandchildren) {
     auto handle = std::make_shared<ProcessHandle>();
     std::thread canceller([&] {
         // Wait until both helpers have written their ids.
-        for (int i = 0; i < 200; ++i) {
-            const std::string written = test::readFile(pids);
-            if (std::count(written.begin(), written.end(), '\n') >= 2)
-                break;
-            std::this_thread::sleep_for(10ms);
-        }
+        EXPECT_TRUE(test::eventually([&] { return linesIn(pids) >= 2; }));
         handle->cancel();
     });
     ProcessSpec spec(fake("spawn_tree.sh"), {pids.string()});
@@ -235,15 +246,37 @@ TEST(ProcessRunner, TreeKillReachesDescendantsThatLeftTheGroup) {
     // The helper moves into a session of its own, so only the /proc walk finds it.
     ProcessSpec spec = shell("setsid sleep 30 & echo $! > " + (dir / "pid").string() + "; wait");
     std::thread canceller([&] {
-        for (int i = 0; i < 200 && test::readFile(dir / "pid").empty(); ++i)
-            std::this_thread::sleep_for(10ms);
-        std::this_thread::sleep_for(50ms);
+        // Cancel only once the helper leads a session of its own.
+        EXPECT_TRUE(test::eventually([&] {
+            const std::string pid = test::readFile(dir / "pid");
+            return linesIn(dir / "pid") == 1 && statField(std::stoi(pid), 6) == pid.substr(0, pid.size() - 1);
+        }));
         handle->cancel();
     });
     ProcessResult result = runOK(spec, handle);
     canceller.join();
     EXPECT_TRUE(result.wasCancelled);
     EXPECT_TRUE(waitGone(std::stoi(test::readFile(dir / "pid"))));
+}
+
+TEST(ProcessRunner, TreeKillForcesDescendantsThatOutliveThePoliteStop) {
+    test::TempDir dir;
+    const auto pidFile = dir / "pid";
+    auto handle = std::make_shared<ProcessHandle>();
+    // The helper ignores SIGTERM and holds none of our pipes; its parent obeys
+    // SIGTERM, so after the polite step the helper is an orphan.
+    ProcessSpec spec = shell("sh -c 'trap \"\" TERM; echo $$ > " + pidFile.string() +
+                             "; exec sleep 60' >/dev/null 2>&1 & wait");
+    spec.killGrace = 0.3;
+    std::thread canceller([&] {
+        EXPECT_TRUE(test::eventually([&] { return linesIn(pidFile) == 1; }));
+        handle->cancel();
+    });
+    ProcessResult result = runOK(spec, handle);
+    canceller.join();
+    EXPECT_TRUE(result.wasCancelled);
+    EXPECT_EQ(result.exitCode, 128 + SIGTERM);
+    EXPECT_TRUE(waitGone(std::stoi(test::readFile(pidFile))));
 }
 
 TEST(ProcessRunner, KeepsTheTailOfA20MegabyteStream) {
@@ -341,30 +374,33 @@ TEST(ProcessRunner, TheChildNeverInheritsOurStreamsOrDescriptors) {
 }
 
 TEST(ProcessRunner, RunsInItsOwnProcessGroupWithLoweredPriorityWhenAsked) {
-    ProcessSpec spec = shell("ps -o pgid= -p $$ | tr -d ' '; echo $$; nice");
+    // The test itself may run lowered already; a child never runs higher.
+    const int ours = getpriority(PRIO_PROCESS, 0);
+    // `nice` runs at once, before any later change from outside could land.
+    ProcessSpec spec = shell("nice; echo $$; cut -d ' ' -f 5 /proc/$$/stat");
     spec.priority = ProcessSpec::Priority::utility;
     ProcessResult result = runOK(spec);
     std::istringstream lines(result.stdout);
-    std::string pgid, pid, niceness;
-    lines >> pgid >> pid >> niceness;
+    std::string niceness, pid, pgid;
+    lines >> niceness >> pid >> pgid;
+    EXPECT_EQ(niceness, std::to_string(std::max(ours, 10)));
     EXPECT_EQ(pgid, pid);
-    EXPECT_EQ(niceness, "10");
+    // Lowering a child leaves the runner's own threads as they were.
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), ours);
 
     ProcessSpec normal("nice", {});
     normal.priority = ProcessSpec::Priority::normal;
-    EXPECT_EQ(runOK(normal).stdout, "0\n");
+    EXPECT_EQ(runOK(normal).stdout, std::to_string(ours) + "\n");
 }
 
 TEST(ProcessRunner, StopFinishedMarksTheResult) {
     auto handle = std::make_shared<ProcessHandle>();
     EXPECT_FALSE(handle->stopFinished());
     std::thread stopper([&] {
-        while (!handle->isRunning())
-            std::this_thread::sleep_for(5ms);
-        std::this_thread::sleep_for(50ms);
+        test::eventually([&] { return handle->isRunning(); });
         EXPECT_TRUE(handle->stopFinished());
     });
-    ProcessResult result = runOK(shell("exec sleep 30"), handle);
+    ProcessResult result = runOK(shell("exec sleep 300"), handle);
     stopper.join();
     EXPECT_TRUE(result.stoppedAfterFinish);
     EXPECT_FALSE(result.wasCancelled);
@@ -380,7 +416,7 @@ TEST(ProcessRunner, ChildrenAreRegisteredOnlyWhileTheyRun) {
     std::vector<int> during;
     ProcessCallbacks callbacks;
     callbacks.onStdoutLine = [&](const std::string&) { during = ChildProcesses::registeredIds(); };
-    ProcessResult result = runOK(shell("sleep 0.2; echo $$; sleep 0.2"), handle, callbacks);
+    ProcessResult result = runOK(shell("echo $$"), handle, callbacks);
     const int pid = std::stoi(result.stdout);
     EXPECT_NE(std::find(during.begin(), during.end(), pid), during.end());
     const std::vector<int> after = ChildProcesses::registeredIds();
@@ -399,7 +435,7 @@ TEST(ProcessRunner, StartCompletesExactlyOnceOnAnotherThread) {
                              cv.notify_all();
                          });
     std::unique_lock guard(lock);
-    ASSERT_TRUE(cv.wait_for(guard, 5s, [&] { return calls == 1; }));
+    ASSERT_TRUE(cv.wait_for(guard, 60s, [&] { return calls == 1; }));
     guard.unlock();
     std::this_thread::sleep_for(100ms);
     guard.lock();

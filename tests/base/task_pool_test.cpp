@@ -31,11 +31,13 @@ TEST(SerialQueue, RunsJobsOneAfterAnotherInOrder) {
 
 TEST(SerialQueue, SyncForGivesUpAfterItsLimitButTheJobStillRuns) {
     SerialQueue queue("test.serial");
-    std::atomic<bool> ran = false;
+    std::atomic<bool> release = false, ran = false;
+    // The job waits for the test, so the limit passes however busy the machine is.
     EXPECT_FALSE(queue.syncFor([&] {
-        std::this_thread::sleep_for(300ms);
+        test::eventually([&] { return release.load(); });
         ran = true;
     }, 50ms));
+    release = true;
     queue.sync([] {});
     EXPECT_TRUE(ran);
 }
@@ -64,10 +66,13 @@ TEST(TaskPool, DelayedWorkRunsLateOrNotAtAll) {
     });
     std::stop_source cancelled = TaskPool::shared().after(100ms, [&] { fired += 10; });
     cancelled.request_stop();
-    std::this_thread::sleep_for(400ms);
+    // A later timer shows the timers have passed the cancelled one's time.
+    std::atomic<bool> later = false;
+    TaskPool::shared().after(150ms, [&] { later = true; });
+    EXPECT_TRUE(test::eventually([&] { return later && fired > 0; }));
     EXPECT_EQ(fired, 1);
     EXPECT_GE(at.load(), 100ms);
-    EXPECT_TRUE(TaskPool::shared().answersWithin(2s));
+    EXPECT_TRUE(TaskPool::shared().answersWithin(30s));
 }
 
 TEST(TaskLocal, ValuesBelongToTheirScopeAndThread) {

@@ -16,11 +16,13 @@ struct Session {
 
 class MCPEndToEnd : public testing::Test {
 protected:
-    Session run(const std::string& input, std::vector<std::string> env = {}) {
+    Session run(const std::string& input, std::vector<std::string> env = {},
+                std::vector<std::string> args = {"--mcp"}) {
         env.push_back("HOME=" + m_home.path().string());
         env.push_back("REDIV_MCP_PROJECTS_DIR=" + (m_home.path() / "projects").string());
         env.push_back("REDIV_RUN_DIR=" + (m_home.path() / "run").string());
-        test::RunOutput out = test::runProgram({test::coreBinary().string(), "--mcp"}, input, env);
+        args.insert(args.begin(), test::coreBinary().string());
+        test::RunOutput out = test::runProgram(args, input, env);
         Session session{out.status, {}, out.err};
         std::size_t start = 0;
         while (start < out.out.size()) {
@@ -126,6 +128,31 @@ TEST_F(MCPEndToEnd, EndOfInputDrainsEveryLineLogsAndExitsZero) {
     EXPECT_EQ(s.lines.back(), R"({"id":199,"jsonrpc":"2.0","result":{}})");
     EXPECT_TRUE(s.err.ends_with(" info] stdin closed — exiting\n")) << s.err;
     EXPECT_NE(s.err.find(" info] ready (pid "), std::string::npos);
+}
+
+TEST_F(MCPEndToEnd, WithoutAnyArgumentTheProgramIsTheServer) {
+    Session s = run(R"({"jsonrpc":"2.0","id":1,"method":"ping"})" "\n", {}, {});
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.lines, std::vector<std::string>{R"({"id":1,"jsonrpc":"2.0","result":{}})"});
+}
+
+TEST_F(MCPEndToEnd, BatchesAndHugeLinesAreAnsweredWhole) {
+    const std::string huge(4 << 20, 'a');
+    Session s = run(R"([{"jsonrpc":"2.0","id":1,"method":"ping"},{"jsonrpc":"2.0","method":"notifications/x"},)"
+                    R"(7,{"jsonrpc":"2.0","id":2,"method":"nope"}])" "\r\n"
+                    R"([{"jsonrpc":"2.0","method":"notifications/initialized"}])" "\n"
+                    R"({"jsonrpc":"2.0","id":3,"method":"ping","params":{"pad":")" + huge + R"("}})" "\n"
+                    "\"" + huge + "\n");
+    const std::vector<std::string> expected = {
+        R"([{"id":1,"jsonrpc":"2.0","result":{}},)"
+        R"({"error":{"code":-32600,"message":"Invalid Request: not an object"},"id":null,"jsonrpc":"2.0"},)"
+        R"({"error":{"code":-32601,"message":"Method not found: nope"},"id":2,"jsonrpc":"2.0"}])",
+        R"({"id":3,"jsonrpc":"2.0","result":{}})",
+        R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})",
+    };
+    EXPECT_EQ(s.lines, expected);
+    // The log echoes at most 200 characters of an unreadable line.
+    EXPECT_NE(s.err.find(" error] parse error: \"" + std::string(199, 'a') + "\n"), std::string::npos);
 }
 
 TEST_F(MCPEndToEnd, QuietDropsInfoLinesButNotErrors) {

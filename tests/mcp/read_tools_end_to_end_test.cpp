@@ -19,8 +19,10 @@ protected:
                             version + "\"}}\n";
         for (std::size_t i = 0; i < requests.size(); ++i)
             input += R"({"jsonrpc":"2.0","id":)" + std::to_string(i + 1) + "," + requests[i] + "}\n";
+        std::vector<std::string> env = m_env;
+        env.push_back("HOME=" + m_home.path().string());
         test::RunOutput out = test::runProgram({test::coreBinary().string(), "--projects-dir", projectsDir().string()},
-                                               input, {"HOME=" + m_home.path().string()});
+                                               input, env);
         EXPECT_EQ(out.status, 0) << out.err;
         m_lines.clear();
         std::vector<MCPJSON> replies;
@@ -62,6 +64,7 @@ protected:
     }
 
     test::TempDir m_home;
+    std::vector<std::string> m_env;
     std::vector<std::string> m_lines;
 };
 
@@ -70,15 +73,19 @@ TEST_F(ReadToolsEndToEnd, ListsOnlyTheToolsThatAreBuiltInCatalogueOrder) {
     std::vector<std::string> names;
     for (const MCPJSON& tool : replies[0].find("result")->find("tools")->asArray())
         names.push_back(tool.find("name")->asString());
-    EXPECT_EQ(names, (std::vector<std::string>{"list_projects", "get_project", "get_transcript"}));
-    EXPECT_TRUE(m_lines[0].starts_with(
-              R"({"id":1,"jsonrpc":"2.0","result":{"tools":[{"annotations":{"destructiveHint":false,)"
+    EXPECT_EQ(names, (std::vector<std::string>{"rediv_status", "list_projects", "get_project", "list_sounds",
+                                               "get_transcript"}));
+    EXPECT_TRUE(m_lines[0].find(
+              R"({"annotations":{"destructiveHint":false,)"
               R"("idempotentHint":true,"openWorldHint":false,"readOnlyHint":true,"title":"List projects"},)"
               R"("description":"Dizezov projects, newest first: id, name, mode, updatedAt, clip count, timeline )"
               R"(duration (ms).","inputSchema":{"additionalProperties":false,"properties":{"limit":{"description":)"
               R"("Max projects to return (default 50).","type":"integer"},"query":{"description":"Only projects )"
-              R"(whose name or id contains this t)"))
+              R"(whose name or id contains this text (case-insensitive).","type":"string"}},"required":[],)"
+              R"("type":"object"},"name":"list_projects"})") != std::string::npos)
         << m_lines[0];
+    EXPECT_TRUE(m_lines[0].find(R"("inputSchema":{"additionalProperties":false,"properties":{},"required":[],)"
+                                R"("type":"object"},"name":"rediv_status"})") != std::string::npos);
 }
 
 TEST_F(ReadToolsEndToEnd, ListsProjectsNewestFirstWithStatusAndFilters) {
@@ -182,6 +189,79 @@ TEST_F(ReadToolsEndToEnd, ProjectListResourceIsTheToolsAnswerForUpTo200) {
     const MCPJSON& content = replies[1].find("result")->find("contents")->asArray()[0];
     EXPECT_EQ(content.find("mimeType")->asString(), "application/json");
     EXPECT_EQ(content.find("text")->asString(), MCPJSONOps::pretty(structured(replies[2])));
+}
+
+TEST_F(ReadToolsEndToEnd, ListsTheSoundLibraryAndWhatATimelineUses) {
+    const std::filesystem::path kit = m_home.path() / "kit";
+    const std::filesystem::path assets = m_home.path() / "data/assets";
+    m_env = {"REDIV_KIT_ROOT=" + kit.string(), "REDIV_DATA_ROOT=" + (m_home.path() / "data").string()};
+    test::writeFile(kit / "assets/sound-effects/starter-cc0/pop.wav", "not audio");
+    test::writeFile(assets / "my-sounds/bell.mp3", "not audio");
+    test::writeFile(assets / "my-music/music/calm.mp3", "not audio");
+    test::writeFile(projectsDir() / "scored/project.json", R"({
+  "version": 1, "lastPhase": "cut", "updatedAt": "2025-01-01T10:00:00Z",
+  "clipPaths": [], "excludedPaths": [], "recipe": {},
+  "timeline": {"tracks": [{"id": "5B8E0C3E-5C9A-4C4B-9E0E-6B8F2D3A1C11", "kind": "audio", "name": "เสียง",
+                "segments": [{"id": "6B8E0C3E-5C9A-4C4B-9E0E-6B8F2D3A1C11",
+                              "sourceURL": "file://)" + (assets / "my-sounds/./bell.mp3").string() + R"(",
+                              "sourceStart": 0, "duration": 1, "timelineStart": 0}]}]}
+})");
+    std::vector<MCPJSON> replies =
+        calls({call("list_sounds", "{}"), call("list_sounds", R"({"kind":"sfx","project_id":"scored"})"),
+               call("list_sounds", R"({"kind":"music","project_id":""})"),
+               call("list_sounds", R"({"project_id":"talk"})"), call("list_sounds", R"({"project_id":"nope"})"),
+               call("list_sounds", R"({"kind":"Music"})")});
+    const MCPJSON& all = structured(replies[0]);
+    ASSERT_TRUE(all.find("sfx") && all.find("music"));
+    ASSERT_EQ(all.find("sfx")->asArray().size(), 2u);
+    EXPECT_EQ(MCPJSONOps::line(all.find("sfx")->asArray()[0]),
+              R"({"category":"pop","category_label":"ป๊อป","cleared":true,"favorite":false,"keywords":[],"name":"pop",)"
+              R"("path":")" + (kit / "assets/sound-effects/starter-cc0/pop.wav").string() +
+                  R"(","sample":true,"tags":[]})");
+    EXPECT_EQ(MCPJSONOps::line(*all.find("music")),
+              R"([{"favorite":false,"name":"calm","path":")" + (assets / "my-music/music/calm.mp3").string() +
+                  R"(","tags":[]}])");
+    const MCPJSON& scored = structured(replies[1]);
+    EXPECT_EQ(scored.find("music"), nullptr);
+    const MCPJSON::Array& effects = scored.find("sfx")->asArray();
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_FALSE(effects[0].find("used")->asBool());
+    EXPECT_TRUE(effects[1].find("used")->asBool()) << MCPJSONOps::line(effects[1]);
+    EXPECT_EQ(structured(replies[2]).find("sfx"), nullptr);
+    EXPECT_EQ(structured(replies[2]).find("music")->asArray()[0].find("used"), nullptr);
+    EXPECT_EQ(structured(replies[3]).find("sfx")->asArray()[0].find("used"), nullptr) << "no saved timeline";
+    EXPECT_TRUE(errorText(replies[4]).starts_with("ไม่พบโปรเจกต์ nope ใน "));
+    EXPECT_EQ(protocolError(replies[5]), R"({"code":-32602,"message":"kind must be one of sfx, music, all"})");
+}
+
+TEST_F(ReadToolsEndToEnd, StatusTellsWhereThingsAreAndThatTheAppIsNotRunning) {
+    const std::filesystem::path kit = m_home.path() / "kit";
+    const std::filesystem::path run = m_home.path() / "run";
+    m_env = {"REDIV_KIT_ROOT=" + kit.string(), "REDIV_DATA_ROOT=" + (m_home.path() / "data").string(),
+             "REDIV_RUN_DIR=" + run.string()};
+    test::writeFile(kit / "CLAUDE.md", "kit");
+    test::writeFile(kit / ".agents/skills/vazu-cut/SKILL.md", "---\nname: vazu-cut\n---\n");
+    test::writeFile(kit / ".agents/skills/do40-analyze/SKILL.md", "x");
+    test::writeFile(kit / ".agents/skills/off/SKILL.md", "x");
+    test::writeFile(kit / ".agents/skills/empty/README.md", "x");
+    test::writeFile(kit / "skills-state.json", R"({"schema":1,"disabled":["off","off","a"]})");
+    test::writeFile(run / "live.json", R"({"pid":0,"version":"1.0","socket":"/nowhere","token":"secret"})");
+    std::vector<MCPJSON> replies = calls({call("rediv_status", "{}")});
+    const MCPJSON& status = structured(replies[0]);
+    EXPECT_EQ(status.find("server")->asString(), "dizezov 0.1.0");
+    EXPECT_EQ(status.find("kitRoot")->asString(), kit.string());
+    EXPECT_TRUE(status.find("kitRootLooksValid")->asBool());
+    EXPECT_EQ(status.find("projectsDir")->asString(), projectsDir().string());
+    EXPECT_EQ(status.find("projectCount")->asNumber(), 3);
+    EXPECT_EQ(status.find("appState")->asString(), "stale_live_json");
+    EXPECT_FALSE(status.find("appRunning")->asBool());
+    EXPECT_EQ(MCPJSONOps::line(*status.find("live")), R"({"pid":0,"socket":"/nowhere","version":"1.0"})");
+    EXPECT_EQ(status.find("houseScripts")->find("vazuvoice/voice.py")->asString(), "missing");
+    const MCPJSON& skills = *status.find("skills");
+    EXPECT_EQ(MCPJSONOps::line(*skills.find("disabled")), R"(["a","off"])");
+    EXPECT_EQ(MCPJSONOps::line(*skills.find("available_in_kit_root")), R"(["vazu-cut"])");
+    EXPECT_EQ(MCPJSONOps::line(*skills.find("bundled")), "[]");
+    EXPECT_EQ(skills.find("loadedDir")->asString(), (kit / "loaded skills").string());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,5 +81,9 @@ struct RunOutput {
 };
 RunOutput runProgram(const std::vector<std::string>& argv, const std::string& input = "",
                      const std::vector<std::string>& extraEnv = {});
+
+// Polls `ready` until it holds or `limit` passes; the limit is generous on
+// purpose, since tests share a loaded machine. False when it never held.
+bool eventually(const std::function<bool()>& ready, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 } // namespace rediv::test

@@ -114,6 +114,14 @@ std::optional<RuntimeComponent> RuntimeComponent::fromRawValue(std::string_view 
     return std::nullopt;
 }
 
+Result<RuntimeComponent> JSONCoding<RuntimeComponent>::decode(const JSONValue& json, const JSONDecoder&) {
+    if (!json.isString())
+        return typeMismatch(typeName(), json);
+    if (auto component = RuntimeComponent::fromRawValue(json.asString()))
+        return *component;
+    return Error::invalidInput("\"" + json.asString() + "\" is not a " + typeName());
+}
+
 std::string_view RuntimeComponent::rawValue() const { return row(m_value).raw; }
 std::string_view RuntimeComponent::folder() const { return row(m_value).folder; }
 std::vector<std::string> RuntimeComponent::packages() const { return row(m_value).packages; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/environment_map.h"
+#include "base/json_coding.h"
 #include "base/host_platform.h"
 
 namespace rediv {
@@ -49,6 +50,14 @@ private:
     Value m_value;
 };
 
+// Stored as its raw value ("vad", "appPython"); any other text does not read.
+template <> struct JSONCoding<RuntimeComponent> {
+    static std::string typeName() { return "RuntimeComponent"; }
+    static Result<RuntimeComponent> decode(const JSONValue& json, const JSONDecoder&);
+    static JSONValue encode(RuntimeComponent value) { return std::string(value.rawValue()); }
+    static std::string describe(RuntimeComponent value) { return std::string(value.rawValue()); }
+};
+
 // The app's private per-user folder of tools, Python environments and models.
 struct AppRuntime {
     std::filesystem::path root;
@@ -60,14 +69,15 @@ struct AppRuntime {
     // Resolved from the process environment and the home folder on every read.
     static AppRuntime current();
     static AppRuntime resolve(const EnvironmentMap& environment, const std::filesystem::path& home,
-                              HostPlatform platform);
+                              HostPlatform platform = HostPlatforms::current());
 
     std::filesystem::path npmGlobalBin() const { return root / "npm-global" / "bin"; }
     std::filesystem::path venv(RuntimeComponent component) const { return root / std::string(component.folder()); }
     std::filesystem::path vadEnv() const { return root / "vad-env"; }
     std::filesystem::path ocrEnv() const { return root / "ocr-env"; }
     std::filesystem::path cutoutEnv() const { return root / "cutout-env"; }
-    std::filesystem::path venvPython(RuntimeComponent component, HostPlatform platform) const;
+    std::filesystem::path venvPython(RuntimeComponent component,
+                                     HostPlatform platform = HostPlatforms::current()) const;
     std::filesystem::path modelsDir() const { return root / "models"; }
     std::filesystem::path whisperModels() const { return root / "models" / "whisper"; }
     std::filesystem::path u2netModels() const { return root / "models" / "u2net"; }

@@ -62,9 +62,13 @@ std::vector<std::string> HouseScript::vendorDependencies() const {
     return {std::string(kRows[m_value].vendor)};
 }
 
-fs::path VendorScript::url(std::string_view path, const fs::path& kitRoot) { return kitRoot / std::string(path); }
+fs::path VendorScript::url(std::string_view path, const fs::path& kitRoot) {
+    return KitFiles::scriptKitRoot(kitRoot) / std::string(path);
+}
 
 bool VendorScript::exists(std::string_view path, const fs::path& kitRoot) { return pathExists(url(path, kitRoot)); }
+
+std::string_view HouseScripts::rawValue(Source source) { return source == Source::bundled ? "bundled" : "kit"; }
 
 std::optional<fs::path> HouseScripts::bundledRoot() {
     if (const char* value = std::getenv(std::string(overrideEnv).c_str()); value && *value) {
@@ -141,10 +145,9 @@ bool HouseScripts::ready(HouseScript script, const fs::path& kitRoot) {
 }
 
 std::vector<std::string> HouseScripts::missingVendor(HouseScript script, const fs::path& kitRoot) {
-    const fs::path scriptsRoot = KitFiles::scriptKitRoot(kitRoot);
     std::vector<std::string> missing;
     for (const std::string& path : script.vendorDependencies())
-        if (!VendorScript::exists(path, scriptsRoot))
+        if (!VendorScript::exists(path, kitRoot))
             missing.push_back(path);
     return missing;
 }
@@ -192,7 +195,6 @@ std::vector<ScriptPreflight::Missing> ScriptPreflight::missing(const std::vector
         if (std::none_of(found.begin(), found.end(), [&](const Missing& m) { return m.what == record.what; }))
             found.push_back(std::move(record));
     };
-    const fs::path scriptsRoot = KitFiles::scriptKitRoot(kitRoot);
     for (const Need& need : needs) {
         if (const auto* script = std::get_if<HouseScript>(&need.what)) {
             if (!HouseScripts::command(*script, kitRoot))
@@ -204,7 +206,7 @@ std::vector<ScriptPreflight::Missing> ScriptPreflight::missing(const std::vector
             continue;
         }
         const std::string& path = std::get<std::string>(need.what);
-        if (!pathExists(scriptsRoot / path))
+        if (!VendorScript::exists(path, kitRoot))
             add(vendorRecord(path, kitRoot));
     }
     return found;

@@ -44,6 +44,8 @@ inline constexpr std::string_view analyzeContext = ".agents/skills/do40-analyze/
 inline constexpr std::string_view genAsset = ".agents/skills/do40-find-assets/scripts/gen_asset.py";
 inline constexpr std::string_view findAssets = ".agents/skills/do40-find-assets/scripts/find_assets.py";
 
+// The script below the scripts root of `kitRoot` (the kit inside the held
+// vault when `kitRoot` is the current kit).
 std::filesystem::path url(std::string_view path, const std::filesystem::path& kitRoot);
 bool exists(std::string_view path, const std::filesystem::path& kitRoot);
 } // namespace VendorScript
@@ -54,6 +56,8 @@ public:
     HouseScripts() = delete;
 
     enum class Source { bundled, kit };
+    // "bundled" or "kit".
+    static std::string_view rawValue(Source source);
 
     struct Command {
         std::vector<std::string> argv;

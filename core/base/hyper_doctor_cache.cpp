@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <sys/stat.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 #include <unistd.h>
 
 #include "base/atomic_file.h"
 #include "base/file_util.h"
 #include "base/json_value.h"
+#include "base/utf8_repair.h"
 
 namespace rediv {
 
@@ -40,6 +44,32 @@ fs::path packageFileOf(const fs::path& executable) {
     return executable;
 }
 
+// Whole milliseconds since 1970, the fraction cut off toward zero (also
+// before 1970, where the seconds field is rounded down and the nanoseconds
+// count upwards from it).
+long long millisecondsOf(const struct timespec& time) {
+    long long millis = static_cast<long long>(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+    if (time.tv_sec < 0 && time.tv_nsec % 1000000 != 0)
+        ++millis;
+    return millis;
+}
+
+// Unicode lower case of the whole path; bytes that are not UTF-8 lower only
+// their ASCII letters, so the path keeps its bytes.
+std::string lowercased(std::string_view path) {
+    if (isValidUTF8(path)) {
+        std::string lower;
+        icu::UnicodeString::fromUTF8(icu::StringPiece(path.data(), static_cast<std::int32_t>(path.size())))
+            .toLower(icu::Locale::getRoot())
+            .toUTF8String(lower);
+        return lower;
+    }
+    std::string lower(path);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return c < 0x80 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c); });
+    return lower;
+}
+
 } // namespace
 
 std::optional<std::string> HyperDoctorCache::key(std::string_view executable) {
@@ -47,11 +77,8 @@ std::optional<std::string> HyperDoctorCache::key(std::string_view executable) {
     struct stat info;
     if (::stat(package.c_str(), &info) != 0)
         return std::nullopt;
-    const long long millis = static_cast<long long>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
-    std::string lower(executable);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower + "|" + std::to_string(millis) + "|" + std::to_string(static_cast<long long>(info.st_size));
+    return lowercased(executable) + "|" + std::to_string(millisecondsOf(info.st_mtim)) + "|" +
+           std::to_string(static_cast<long long>(info.st_size));
 }
 
 std::optional<std::string> HyperDoctorCache::load(std::string_view key, double now, const fs::path& at) {

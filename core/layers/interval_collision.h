@@ -2,15 +2,9 @@
 
 #include <vector>
 
+#include "base/time_range.h"
+
 namespace rediv {
-
-// A closed time range in seconds, lower first (upper >= lower).
-struct TimeRange {
-    double lower = 0;
-    double upper = 0;
-
-    friend bool operator==(const TimeRange&, const TimeRange&) = default;
-};
 
 // Interval arithmetic of free rows and layer rows. Every test lets two spans
 // share up to `tolerance` seconds at either end, so touching spans never collide.

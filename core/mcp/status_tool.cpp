@@ -30,8 +30,7 @@ MCPJSON houseScripts(const fs::path& kitRoot) {
         std::optional<HouseScripts::Command> command = HouseScripts::command(script, kitRoot);
         std::string text = "missing";
         if (command)
-            text = std::string(command->source == HouseScripts::Source::kit ? "kit " : "bundled ") +
-                   command->script.string();
+            text = std::string(HouseScripts::rawValue(command->source)) + " " + command->script.string();
         out[std::string(script.rawValue())] = std::move(text);
     }
     return out;

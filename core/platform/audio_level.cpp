@@ -112,8 +112,8 @@ std::optional<double> level(const Series& levels, double from, double to) {
 std::vector<bool> speechMask(std::size_t count, const std::vector<TimeRange>& silences) {
     std::vector<bool> mask(count, true);
     for (const TimeRange& silence : silences) {
-        double first = std::max(std::trunc(silence.lo / step), 0.0);
-        double last = std::min(std::ceil(silence.hi / step), static_cast<double>(count));
+        double first = std::max(std::trunc(silence.lower / step), 0.0);
+        double last = std::min(std::ceil(silence.upper / step), static_cast<double>(count));
         for (double i = first; i < last; ++i)
             mask[static_cast<std::size_t>(i)] = false;
     }

@@ -51,10 +51,10 @@ void addClipTimes(std::set<double>& times, const ClipGain& clip, bool withEnd) {
 
 void addDuckTimes(std::set<double>& times, const std::vector<TimeRange>& ranges, double ramp) {
     for (const TimeRange& r : ranges) {
-        times.insert(std::max(r.lo - ramp, 0.0));
-        times.insert(r.lo);
-        times.insert(r.hi);
-        times.insert(r.hi + ramp);
+        times.insert(std::max(r.lower - ramp, 0.0));
+        times.insert(r.lower);
+        times.insert(r.upper);
+        times.insert(r.upper + ramp);
     }
 }
 
@@ -73,7 +73,7 @@ TimeRange rangeOf(const SegmentSound& s) { return {s.timelineStart, s.timelineSt
 std::vector<TimeRange> ClipGain::mutesOf(const SegmentSound& segment) {
     std::vector<TimeRange> out;
     for (const TimeRange& r : segment.fastRanges)
-        out.push_back({r.lo + segment.timelineStart, r.hi + segment.timelineStart});
+        out.push_back({r.lower + segment.timelineStart, r.upper + segment.timelineStart});
     return out;
 }
 
@@ -103,11 +103,11 @@ double ClipGain::level(double t) const {
 }
 
 std::vector<TimeRange> merged(std::vector<TimeRange> ranges) {
-    std::stable_sort(ranges.begin(), ranges.end(), [](const TimeRange& a, const TimeRange& b) { return a.lo < b.lo; });
+    std::stable_sort(ranges.begin(), ranges.end(), [](const TimeRange& a, const TimeRange& b) { return a.lower < b.lower; });
     std::vector<TimeRange> out;
     for (const TimeRange& r : ranges) {
-        if (!out.empty() && r.lo <= out.back().hi + kMergeGap) {
-            out.back().hi = std::max(out.back().hi, r.hi);
+        if (!out.empty() && r.lower <= out.back().upper + kMergeGap) {
+            out.back().upper = std::max(out.back().upper, r.upper);
             continue;
         }
         out.push_back(r);
@@ -148,25 +148,25 @@ std::vector<TimeRange> voiceRanges(const std::vector<SoundLane>& lanes) {
 std::vector<double> fastMuteTimes(const std::vector<TimeRange>& mutes) {
     std::vector<double> times;
     for (const TimeRange& r : mutes) {
-        times.push_back(r.lo - fastMuteRamp);
-        times.push_back(r.lo);
-        times.push_back(r.hi);
-        times.push_back(r.hi + fastMuteRamp);
+        times.push_back(r.lower - fastMuteRamp);
+        times.push_back(r.lower);
+        times.push_back(r.upper);
+        times.push_back(r.upper + fastMuteRamp);
     }
     return times;
 }
 
 double fastMuteFactor(double t, const std::vector<TimeRange>& mutes) {
     for (const TimeRange& r : mutes) {
-        if (t >= r.lo && t <= r.hi)
+        if (t >= r.lower && t <= r.upper)
             return 0;
     }
     double value = 1;
     for (const TimeRange& r : mutes) {
-        if (r.lo - fastMuteRamp < t && t < r.lo)
-            value = std::min(value, (r.lo - t) / fastMuteRamp);
-        if (r.hi < t && t < r.hi + fastMuteRamp)
-            value = std::min(value, (t - r.hi) / fastMuteRamp);
+        if (r.lower - fastMuteRamp < t && t < r.lower)
+            value = std::min(value, (r.lower - t) / fastMuteRamp);
+        if (r.upper < t && t < r.upper + fastMuteRamp)
+            value = std::min(value, (t - r.upper) / fastMuteRamp);
     }
     return std::max(value, 0.0);
 }
@@ -175,15 +175,15 @@ double duckFactor(double t, const DuckSettings& duck, const std::vector<TimeRang
     if (!duck.ducked || ranges.empty())
         return 1;
     for (const TimeRange& r : ranges) {
-        if (t >= r.lo && t <= r.hi)
+        if (t >= r.lower && t <= r.upper)
             return duck.gain;
     }
     double value = 1;
     for (const TimeRange& r : ranges) {
-        if (r.lo - duck.ramp < t && t < r.lo)
-            value = std::min(value, 1 - (t - (r.lo - duck.ramp)) * (1 - duck.gain) / duck.ramp);
-        if (r.hi < t && t < r.hi + duck.ramp)
-            value = std::min(value, duck.gain + (t - r.hi) * (1 - duck.gain) / duck.ramp);
+        if (r.lower - duck.ramp < t && t < r.lower)
+            value = std::min(value, 1 - (t - (r.lower - duck.ramp)) * (1 - duck.gain) / duck.ramp);
+        if (r.upper < t && t < r.upper + duck.ramp)
+            value = std::min(value, duck.gain + (t - r.upper) * (1 - duck.gain) / duck.ramp);
     }
     return value;
 }
@@ -250,8 +250,8 @@ Envelope footageEnvelope(const std::vector<ClipGain>& unsortedClips, const std::
     for (const Join& join : joins) {
         for (const std::optional<TimeRange>& r : {join.fadeIn, join.fadeOut}) {
             if (r) {
-                times.insert(r->lo);
-                times.insert(r->hi);
+                times.insert(r->lower);
+                times.insert(r->upper);
             }
         }
     }
@@ -261,11 +261,11 @@ Envelope footageEnvelope(const std::vector<ClipGain>& unsortedClips, const std::
     auto joinFactor = [&](double t) {
         double factor = 1;
         for (const Join& join : joins) {
-            if (join.fadeIn && t >= join.fadeIn->lo && t <= join.fadeIn->hi && join.fadeIn->hi - join.fadeIn->lo > kEdge)
-                factor = std::min(factor, (t - join.fadeIn->lo) / (join.fadeIn->hi - join.fadeIn->lo));
-            if (join.fadeOut && t >= join.fadeOut->lo && t <= join.fadeOut->hi &&
-                join.fadeOut->hi - join.fadeOut->lo > kEdge)
-                factor = std::min(factor, (join.fadeOut->hi - t) / (join.fadeOut->hi - join.fadeOut->lo));
+            if (join.fadeIn && t >= join.fadeIn->lower && t <= join.fadeIn->upper && join.fadeIn->upper - join.fadeIn->lower > kEdge)
+                factor = std::min(factor, (t - join.fadeIn->lower) / (join.fadeIn->upper - join.fadeIn->lower));
+            if (join.fadeOut && t >= join.fadeOut->lower && t <= join.fadeOut->upper &&
+                join.fadeOut->upper - join.fadeOut->lower > kEdge)
+                factor = std::min(factor, (join.fadeOut->upper - t) / (join.fadeOut->upper - join.fadeOut->lower));
         }
         return std::max(factor, 0.0);
     };

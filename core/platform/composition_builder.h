@@ -4,15 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/time_range.h"
+
 namespace rediv {
-
-// A closed range of timeline seconds.
-struct TimeRange {
-    double lo = 0;
-    double hi = 0;
-
-    friend bool operator==(const TimeRange&, const TimeRange&) = default;
-};
 
 // The sound part of the export's composition: per-lane gain envelopes (lists
 // of (time, gain) points holding every corner, so straight lines between them

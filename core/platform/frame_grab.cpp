@@ -38,6 +38,15 @@ std::string ffmpegQuality(double quality) {
     return num(std::clamp<std::int64_t>(q, 2, 31));
 }
 
+std::vector<std::string> seekArguments(double t) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.3f", t);
+    std::string text = buffer;
+    if (text == "0.000" || text == "-0.000")
+        return {};
+    return {"-ss", text};
+}
+
 std::string filterEscape(std::string_view label) {
     std::string out;
     for (char c : label) {

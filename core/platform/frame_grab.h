@@ -58,6 +58,11 @@ struct SheetLayout {
 std::string fitScale(std::int64_t maxSide);
 // ffmpeg's "-q:v" for a quality: (1 - q) × 20 + 0.5 truncated, clamped to 2…31.
 std::string ffmpegQuality(double quality);
+// The input seek of a still at `t` seconds: "-ss" and the time with three
+// decimals, placed before "-i". A time that reads as 0.000 seeks nowhere and is
+// left out: ffmpeg 5.1 gives no frame of a JPEG picture when asked to seek
+// to 0.
+std::vector<std::string> seekArguments(double t);
 // A label made safe inside drawtext's quoted text.
 std::string filterEscape(std::string_view label);
 // The ":fontfile='…'" clause for a font file ("" for none).
@@ -86,10 +91,13 @@ bool jpeg(const std::filesystem::path& source, const std::filesystem::path& outp
 std::vector<Still> stills(const std::filesystem::path& source, const std::vector<double>& times,
                           const StillSpec& spec, const std::function<std::filesystem::path(double)>& url,
                           std::stop_token stop = {});
-// One labelled grid picture of the items; true when it was written. A label
-// font that a known fonts folder lacks fails the sheet.
+// One labelled grid picture of the items; true when it was written. The
+// labels take their font from the shipped fonts folder when one is known
+// (FontLibrary); a label font that a known fonts folder lacks fails the sheet.
+bool sheet(const std::vector<SheetItem>& items, const SheetLayout& layout, const std::filesystem::path& output);
+// The same with the fonts folder given.
 bool sheet(const std::vector<SheetItem>& items, const SheetLayout& layout, const std::filesystem::path& output,
-           const std::optional<std::filesystem::path>& fontsDirectory = std::nullopt);
+           const std::optional<std::filesystem::path>& fontsDirectory);
 
 } // namespace FrameGrab
 

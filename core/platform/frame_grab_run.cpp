@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "base/font_library.h"
 #include "base/process_runner.h"
 #include "base/runtime_path.h"
 
@@ -11,12 +12,6 @@ namespace rediv::FrameGrab {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string seconds3(double t) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", t);
-    return buffer;
-}
 
 // Runs one ffmpeg child and tells whether it left a file at `output`.
 bool runMaking(const std::string& ffmpeg, std::vector<std::string> args, const fs::path& output, double timeout,
@@ -51,10 +46,12 @@ std::vector<Still> stills(const fs::path& source, const std::vector<double>& tim
         return made;
     for (double t : times) {
         fs::path output = url(t);
-        bool ok = runMaking(*ffmpeg,
-                            {"-v", "error", "-y", "-ss", seconds3(t), "-i", source.string(), "-frames:v", "1", "-vf",
-                             fitScale(spec.maxSide), "-q:v", ffmpegQuality(spec.quality), output.string()},
-                            output, 30, stop);
+        std::vector<std::string> args{"-v", "error", "-y"};
+        for (std::string& seek : seekArguments(t))
+            args.push_back(std::move(seek));
+        args.insert(args.end(), {"-i", source.string(), "-frames:v", "1", "-vf", fitScale(spec.maxSide), "-q:v",
+                                 ffmpegQuality(spec.quality), output.string()});
+        bool ok = runMaking(*ffmpeg, std::move(args), output, 30, stop);
         if (ok)
             made.push_back({t, output});
     }
@@ -75,6 +72,10 @@ bool sheet(const std::vector<SheetItem>& items, const SheetLayout& layout, const
     if (fontsDirectory && !fs::is_regular_file(*font, error))
         return false;
     return runMaking(*ffmpeg, sheetArguments(items, layout, output, font), output, 60);
+}
+
+bool sheet(const std::vector<SheetItem>& items, const SheetLayout& layout, const fs::path& output) {
+    return sheet(items, layout, output, FontLibrary::fontsDirectory());
 }
 
 } // namespace rediv::FrameGrab

@@ -130,12 +130,22 @@ std::optional<Boxes> parse(std::string_view line, std::size_t count) {
 std::optional<Boxes> facesWith(const fs::path& python, const std::vector<fs::path>& files, std::stop_token stop) {
     if (files.empty() || isBroken())
         return std::nullopt;
+    // The list has one path a line, so a path with a line break in it cannot
+    // be listed: it gets an absent entry instead of shifting the others.
+    std::vector<std::size_t> listed;
+    std::string listing;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string path = files[i].string();
+        if (path.find_first_of("\r\n") != std::string::npos)
+            continue;
+        listing += (listed.empty() ? "" : "\n") + path;
+        listed.push_back(i);
+    }
+    if (listed.empty())
+        return Boxes(files.size());
     WorkFolder folder("mv-winrt-");
     std::error_code error;
     fs::create_directories(folder.path, error);
-    std::string listing;
-    for (const fs::path& file : files)
-        listing += (listing.empty() ? "" : "\n") + file.string();
     const fs::path scriptPath = folder.path / "faces.py", listPath = folder.path / "frames.txt";
     if (error || !writeWhole(scriptPath, script) || !writeWhole(listPath, listing)) {
         DevLog::log(DevLog::Level::warn, "vision", kSetupFailed,
@@ -144,7 +154,7 @@ std::optional<Boxes> facesWith(const fs::path& python, const std::vector<fs::pat
     }
 
     ProcessSpec spec(python.string(), {scriptPath.string(), listPath.string()});
-    spec.timeout = 60.0 + 2.0 * static_cast<double>(files.size());
+    spec.timeout = 60.0 + 2.0 * static_cast<double>(listed.size());
     ProcessRunner::Outcome outcome = ProcessRunner::run(spec, std::make_shared<ProcessHandle>(), {}, stop);
     if (!outcome) {
         DevLog::log(DevLog::Level::warn, "vision", kSetupFailed, outcome.error().message);
@@ -158,8 +168,12 @@ std::optional<Boxes> facesWith(const fs::path& python, const std::vector<fs::pat
         if (line.starts_with("{"))
             answerLine = line;
     }
-    if (std::optional<Boxes> boxes = parse(answerLine, files.size()))
-        return boxes;
+    if (std::optional<Boxes> boxes = parse(answerLine, listed.size())) {
+        Boxes all(files.size());
+        for (std::size_t k = 0; k < listed.size(); ++k)
+            all[listed[k]] = std::move((*boxes)[k]);
+        return all;
+    }
 
     setBroken();
     std::string detail = answerLine;

@@ -35,7 +35,8 @@ struct RawFrame {
 // road off for the rest of the process (the broken flag).
 namespace WinRTFaces {
 
-// One entry per picture in batch order; an absent entry was not analysed.
+// One entry per picture in batch order; an absent entry was not analysed. A
+// path with a line break cannot go into the script's list and is not analysed.
 using Boxes = std::vector<std::optional<std::vector<FaceBox>>>;
 
 // The interpreter that runs the script, when it is there.

@@ -31,17 +31,18 @@ struct RunResult {
     std::string output;
 };
 
-// Packs `source` (a folder) into a new archive whose one top folder is named
-// like the source; an archive already at `zip` is never replaced.
-Command create(const std::filesystem::path& source, const std::filesystem::path& zip,
-               HostPlatform platform = HostPlatforms::current(), const std::string& systemRoot = "C:\\Windows");
-// Unpacks every entry below `folder`, names read as UTF-8.
-Command extract(const std::filesystem::path& zip, const std::filesystem::path& folder,
-                HostPlatform platform = HostPlatforms::current(), const std::string& systemRoot = "C:\\Windows");
-
 // The Windows folder of an environment: "SystemRoot" in any letter case, else C:\Windows.
 std::string systemRoot(const std::map<std::string, std::string>& environment);
 std::string systemRoot();
+
+// Packs `source` (a folder) into a new archive whose one top folder is named
+// like the source; an archive already at `zip` is never replaced.
+Command create(const std::filesystem::path& source, const std::filesystem::path& zip,
+               HostPlatform platform = HostPlatforms::current(), const std::string& windowsFolder = systemRoot());
+// Unpacks every entry below `folder`, names read as UTF-8.
+Command extract(const std::filesystem::path& zip, const std::filesystem::path& folder,
+                HostPlatform platform = HostPlatforms::current(), const std::string& windowsFolder = systemRoot());
+
 Command powershell(const std::string& systemRootFolder, const std::string& script,
                    std::map<std::string, std::string> environment);
 

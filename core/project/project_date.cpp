@@ -32,7 +32,7 @@ std::string isoDateText(ProjectDate date) {
     std::time_t t = date.time_since_epoch().count();
     std::tm tm{};
     gmtime_r(&t, &tm);
-    char buffer[32];
+    char buffer[80];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buffer;

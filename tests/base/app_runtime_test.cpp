@@ -24,6 +24,11 @@ TEST(AppRuntime, RootFollowsTheVariableOrThePlatformDefault) {
         {"RelativeUsedOnWindows", std::string("rt"), HostPlatform::windows, "rt"},
         {"WindowsDefault", std::nullopt, HostPlatform::windows, "/home/u/AppData/Local/Dizezov/Runtime"},
         {"MacDefault", std::nullopt, HostPlatform::macOS, "/home/u/Library/Application Support/Dizezov/Runtime"},
+        {"TildeSlash", std::string("~/rt"), HostPlatform::linux, "/home/u/rt"},
+        {"WideSpacesTrimmed", std::string("\u3000/rt\u2003\u00A0"), HostPlatform::linux, "/rt"},
+        {"LeadingLineBreakKeptSoRelative", std::string("\n/rt"), HostPlatform::linux,
+         "/home/u/.local/share/Dizezov/Runtime"},
+        {"TrailingLineBreakKept", std::string("/rt\n"), HostPlatform::linux, "/rt\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,6 +84,22 @@ TEST(RuntimeComponent, RequirementsArePinnedOnlyWhenPinsApply) {
     EXPECT_FALSE(RuntimeComponent(RuntimeComponent::ocr).supported(HostPlatform::linux));
     EXPECT_TRUE(RuntimeComponent(RuntimeComponent::ocr).supported(HostPlatform::windows));
     EXPECT_EQ(RuntimeComponent::fromRawValue("appPython"), RuntimeComponent(RuntimeComponent::appPython));
+}
+
+TEST(RuntimeComponent, StoredByItsRawValue) {
+    for (RuntimeComponent::Value value : RuntimeComponent::allCases) {
+        const RuntimeComponent component(value);
+        SCOPED_TRACE(std::string(component.rawValue()));
+        const JSONValue stored = JSONCoding<RuntimeComponent>::encode(component);
+        EXPECT_EQ(stored, JSONValue(component.rawValue()));
+        auto read = JSONCoding<RuntimeComponent>::decode(stored, JSONDecoder());
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(*read, component);
+    }
+    for (const char* bad : {R"("VAD")", R"("vad-env")", R"("")", "1", "null", R"(["vad"])"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(JSONCoding<RuntimeComponent>::decode(*parseJSON(bad), JSONDecoder()).ok());
+    }
 }
 
 TEST(PortableTool, FoldersCarryThePinnedVersions) {

@@ -135,6 +135,8 @@ TEST(DevLogRun, RecordsTheRunAndSummarisesItOnce) {
     EXPECT_EQ(labels, (std::vector<std::string>{"init", "text\t4 chars", "tool-end\tfailed", "result\treported 1234 ms",
                                                 "exit\tstopped by the app after the result"}));
 
+    // `finish` waits at most 3 s; on a busy machine the summary may land later.
+    ASSERT_TRUE(test::eventually([&] { return std::filesystem::exists(run->folder() / "summary.json"); }));
     Result<JSONValue> summary = parseJSON(test::readFile(run->folder() / "summary.json"));
     ASSERT_OK(summary);
     const JSONValue& s = *summary;
@@ -175,6 +177,8 @@ TEST(DevLogRun, WithoutEventsOrResultTheSummaryLeavesThoseOut) {
     auto run = DevLogRun::begin(request("story", std::nullopt), true, dir.path());
     ASSERT_TRUE(run);
     run->finish(std::nullopt, true, false, std::string("หมดเวลา"), std::nullopt, false);
+    // `finish` waits at most 3 s; on a busy machine the summary may land later.
+    ASSERT_TRUE(test::eventually([&] { return std::filesystem::exists(run->folder() / "summary.json"); }));
     Result<JSONValue> summary = parseJSON(test::readFile(run->folder() / "summary.json"));
     ASSERT_OK(summary);
     EXPECT_TRUE(summary->find("first_event_s")->isNull());

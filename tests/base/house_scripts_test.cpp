@@ -35,8 +35,11 @@ TEST_F(HouseScriptsTest, AppCopyRunsThroughTheLauncher) {
                                                         "ruzar-clean-cut/level_speech.py"}));
 
     test::ScopedEnv env("REDIV_HOUSE_SCRIPTS_DIR", app.string());
-    EXPECT_EQ(HouseScripts::arguments(HouseScript::levelSpeech, kit, {"--in"})->back(), "--in");
-    EXPECT_EQ(HouseScripts::arguments(HouseScript::levelSpeech, kit, {"--in"})->size(), 5u);
+    EXPECT_EQ(HouseScripts::arguments(HouseScript::levelSpeech, kit, {"--in"}),
+              (std::vector<std::string>{(app / "run_house.py").string(), "--kit", kit.string(),
+                                        "ruzar-clean-cut/level_speech.py", "--in"}));
+    EXPECT_EQ(HouseScripts::rawValue(HouseScripts::Source::bundled), "bundled");
+    EXPECT_EQ(HouseScripts::rawValue(HouseScripts::Source::kit), "kit");
 }
 
 TEST_F(HouseScriptsTest, KitCopyServesWhenTheAppHasNone) {

@@ -1,7 +1,10 @@
 #include "base/hyper_doctor_cache.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <utime.h>
+
+#include <cstdint>
 
 #include "support/test_support.h"
 
@@ -9,6 +12,13 @@ namespace rediv {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The temporary folders' own names are ASCII.
+std::string asciiLower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 TEST(HyperDoctorCache, EntriesLiveForJustUnderAnHour) {
     test::TempDir dir;
@@ -53,6 +63,67 @@ TEST(HyperDoctorCache, KeyFollowsThePackageFileAndIgnoresCase) {
     ::utime(package.c_str(), &times);
     EXPECT_NE(HyperDoctorCache::key((bin / "hyperframes").string()), key);
     EXPECT_FALSE(HyperDoctorCache::key((dir / "missing").string()));
+}
+
+// The package time in whole milliseconds, fractions cut toward zero, also
+// for times before 1970.
+TEST(HyperDoctorCache, KeyTimesCutMillisecondFractionsTowardZero) {
+    test::TempDir dir;
+    const fs::path exe = dir / "hf";
+    test::writeFile(exe, "ab");
+    struct Case {
+        std::int64_t seconds;
+        long nanoseconds;
+        const char* millis;
+    };
+    const Case cases[] = {
+        {1700000000, 999999999, "1700000000999"}, {1700000000, 0, "1700000000000"}, {0, 1, "0"},
+        {-2, 500000000, "-1500"}, // -1.5 s
+        {-2, 499600000, "-1500"}, // -1.5004 s
+        {-1, 999999, "-999"},     // -0.999000001 s
+        {-1, 999999999, "0"},     // -0.000000001 s
+        {-1, 0, "-1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.millis);
+        const struct timespec times[2] = {{0, 0}, {static_cast<time_t>(c.seconds), c.nanoseconds}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, exe.c_str(), times, 0), 0);
+        struct stat info;
+        ASSERT_EQ(::stat(exe.c_str(), &info), 0);
+        if (info.st_mtim.tv_sec != c.seconds || info.st_mtim.tv_nsec != c.nanoseconds)
+            continue; // this file system cannot hold the time
+        auto key = HyperDoctorCache::key(exe.string());
+        ASSERT_TRUE(key);
+        EXPECT_EQ(*key, asciiLower(exe.string()) + "|" + c.millis + "|2");
+    }
+}
+
+// Paths differing only in letter case, Thai and other non-ASCII letters
+// included, share one key; bytes that are not UTF-8 stay as they are.
+TEST(HyperDoctorCache, KeyLowersTheWholePath) {
+    test::TempDir dir;
+    struct Case {
+        const char* written;
+        const char* lower;
+    };
+    const Case cases[] = {
+        {"Bin/HF", "bin/hf"},
+        {"ÄÖ/ÇİX", "äö/çi\u0307x"},
+        {"ΣΟΦΙΑ/Hf", "σοφια/hf"},
+        {"โฟลเดอร์/HF", "โฟลเดอร์/hf"},
+        {"\xFF" "A/B", "\xFF" "a/b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lower);
+        const fs::path exe = dir / c.written;
+        fs::create_directories(exe.parent_path());
+        test::writeFile(exe, "abc");
+        struct utimbuf times{1000, 1700000000};
+        ::utime(exe.c_str(), &times);
+        auto key = HyperDoctorCache::key(exe.string());
+        ASSERT_TRUE(key);
+        EXPECT_EQ(*key, asciiLower(dir.path().string()) + "/" + c.lower + "|1700000000000|3");
+    }
 }
 
 TEST(HyperDoctorCache, ALinkedExecutableFindsItsPackageFolder) {

@@ -58,6 +58,10 @@ TEST_F(ProviderConfigFileTest, FilesThatAreNotWhatTheyMustBeAreNeverOverwritten)
         EXPECT_EQ(refused.error().message, ProviderConfigFile::unreadable(c.detail).message);
         EXPECT_EQ(test::readFile(file), c.content);
     }
+    EXPECT_EQ(ProviderConfigFile::unreadable("ไม่ใช่ JSON object").message,
+              "อ่าน " + file.string() +
+                  " ไม่ได้ (ไม่ใช่ JSON object) — ไม่ได้บันทึก เพื่อไม่ให้ค่าอื่นในไฟล์หาย "
+                  "แก้ไฟล์ให้เป็น JSON ที่ถูกต้องก่อน หรือตั้งค่าใน Doroz Orariv");
     test::writeFile(file, " \n\t ");
     EXPECT_EQ(*ProviderConfigFile::readForRewrite(), JSONValue::object());
 }

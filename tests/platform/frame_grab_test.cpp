@@ -20,6 +20,13 @@ TEST(FrameGrab, QualityAndScaleTexts) {
               "scale='min(640,iw)':'min(640,ih)':force_original_aspect_ratio=decrease:force_divisible_by=2");
 }
 
+TEST(FrameGrab, SeekTextsLeaveOutTheStart) {
+    EXPECT_EQ(seekArguments(1.5), (std::vector<std::string>{"-ss", "1.500"}));
+    EXPECT_EQ(seekArguments(-2), (std::vector<std::string>{"-ss", "-2.000"}));
+    EXPECT_TRUE(seekArguments(0.0004).empty());
+    EXPECT_TRUE(seekArguments(-0.0004).empty());
+}
+
 TEST(FrameGrab, LabelEscaping) {
     EXPECT_EQ(filterEscape("it's 10:30, 50%"), "it\xE2\x80\x99s 10\\:30, 50\\\\%");
     EXPECT_EQ(filterEscape("a\\b"), "a\\\\\\\\b");

@@ -60,6 +60,8 @@ TEST(FrameGrab, StillsAtTimesInOrderAndNothingPastTheEnd) {
 
     EXPECT_TRUE(FrameGrab::stills(media("corrupt.mp4"), {0, 1}, {120, 0, 0.8}, url).empty());
     EXPECT_EQ(named.size(), 6u);
+    // A JPEG picture has its still at the start.
+    EXPECT_EQ(FrameGrab::stills(media("picture.jpg"), {0}, {120, 0, 0.8}, url).size(), 1u);
 }
 
 TEST(FrameGrab, JpegOfPicturesNeverEnlarges) {
@@ -89,6 +91,11 @@ TEST(FrameGrab, SheetsHaveTheirComputedSize) {
         EXPECT_EQ(probedSize(out), (PixelSize{double(size.w), double(size.h)}));
     }
     EXPECT_FALSE(FrameGrab::sheet({}, FrameGrab::SheetLayout(2), dir / "empty.jpg"));
+    // Thai labels are drawn as letters: two different words give two different
+    // sheets, where boxes for missing letters would look alike.
+    ASSERT_TRUE(FrameGrab::sheet({{media("picture.jpg"), "กกกก"}}, FrameGrab::SheetLayout(1), dir / "ko.jpg"));
+    ASSERT_TRUE(FrameGrab::sheet({{media("picture.jpg"), "ขขขข"}}, FrameGrab::SheetLayout(1), dir / "kho.jpg"));
+    EXPECT_NE(test::readFile(dir / "ko.jpg"), test::readFile(dir / "kho.jpg"));
     // A fonts folder without the label font fails instead of drawing with another font.
     EXPECT_FALSE(FrameGrab::sheet({{media("picture.jpg"), "x"}}, FrameGrab::SheetLayout(1), dir / "f.jpg", dir.path()));
     EXPECT_FALSE(fs::exists(dir / "f.jpg"));

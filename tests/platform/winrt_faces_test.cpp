@@ -84,6 +84,19 @@ TEST(WinRTFaces, WarningLinesBeforeTheAnswerAreSkipped) {
     EXPECT_FALSE(WinRTFaces::isBroken());
 }
 
+TEST(WinRTFaces, APathWithALineBreakIsLeftOutOfTheList) {
+    test::TempDir dir;
+    fs::path python = fakeInterpreter(dir, "{\"ok\":true,\"frames\":[{\"faces\":[[0,0,0.5,0.5]]}]}\\n");
+    std::optional<Boxes> boxes = WinRTFaces::facesWith(python, {dir / "bad\nname.jpg", dir / "good.jpg"});
+    ASSERT_TRUE(boxes);
+    ASSERT_EQ(boxes->size(), 2u);
+    EXPECT_FALSE((*boxes)[0]);
+    ASSERT_TRUE((*boxes)[1]);
+    EXPECT_EQ((*boxes)[1]->size(), 1u);
+    EXPECT_EQ(WinRTFaces::facesWith(python, {dir / "only\rone.jpg"}), Boxes(1));
+    EXPECT_EQ(runs(dir), 1);
+}
+
 TEST(WinRTFaces, AnUnreadableAnswerSwitchesTheRoadOff) {
     test::TempDir dir;
     fs::path python = fakeInterpreter(dir, "{\"ok\":false,\"error\":\"unsupported\"}\\n");

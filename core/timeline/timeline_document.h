@@ -191,21 +191,18 @@ struct TimelineDocument {
     std::optional<UUID> addBackgroundLoop(const std::string& url, double at, double fileLength, double length,
                                           const std::string& label);
 
-    // Layer rows: the least the sound and overlay edits need until the layer-row
-    // placement arrives (see docs/architecture.md).
+    // Free rows (core/layers/free_layers.cpp): the base row of a kind, placing a
+    // clip on a free row, the spans taken on a row, insertion by time.
     std::optional<std::size_t> baseLayer(TrackKind kind) const;
     bool placeOnFreeLayer(TimelineSegment segment, TrackKind kind);
     std::vector<TimeRange> occupied(std::size_t trackIndex, const std::optional<UUID>& except) const;
     void insertByTime(TimelineSegment segment, std::size_t trackIndex);
-    // The last step of reading a document; runs the registered layer settle.
+    // The last step of reading a document: moves an old document onto layer
+    // rows and gives every unplaced item a row (core/layers/layer_migration.cpp).
     void settleLayersAfterDecode();
 };
 
-// The layer settle that ends every document read unless "rediv.skipLayerSettle"
-// is true. The layer rows register theirs; until then reading settles nothing.
-using LayerSettleHook = void (*)(TimelineDocument&);
-void setLayerSettleHook(LayerSettleHook hook);
-
+// Reading a document ends with its layer settle unless this flag is true.
 inline constexpr std::string_view redivSkipLayerSettle = "rediv.skipLayerSettle";
 
 } // namespace rediv

@@ -21,7 +21,7 @@ TimelineTrack makeTrack(TrackKind kind, std::vector<TimelineSegment> segments, b
 TimelineDocument mainTrackDocument(const std::vector<double>& durations);
 
 // Checks what every edit must keep: magnetic starts are the sums of the playing
-// lengths before them, segment and track ids are unique, groups name only
+// lengths before them, segment, item and track ids are unique, groups name only
 // groupable items and have two members or more, and the document writes (no
 // NaN or infinity anywhere).
 void expectInvariants(const TimelineDocument& document);

@@ -51,6 +51,10 @@ void expectInvariants(const TimelineDocument& document) {
                 position += s.duration;
         }
     }
+    for (const OverlayItem& o : document.overlays)
+        EXPECT_TRUE(ids.insert(o.id).second) << "overlay id repeated: " << o.id.uuidString();
+    for (const VideoEffect& e : document.effects)
+        EXPECT_TRUE(ids.insert(e.id).second) << "effect id repeated: " << e.id.uuidString();
     const std::set<UUID> groupable = document.groupableItemIDs();
     for (const TimelineGroup& g : document.groups) {
         EXPECT_GE(g.members.size(), 2u) << g.name;

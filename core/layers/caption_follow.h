@@ -43,16 +43,16 @@ std::string refused(std::string_view rowName);
 std::string toggled(std::string_view rowName, RowKind kind, bool locked);
 } // namespace RowLockWords
 
-struct ShotTiming {
+struct ShotPlace {
     UUID id;
     double start = 0;
     double length = 0;
 
-    friend bool operator==(const ShotTiming&, const ShotTiming&) = default;
+    friend bool operator==(const ShotPlace&, const ShotPlace&) = default;
 };
 
 // The main track's playing segments: id, start and length.
-std::vector<ShotTiming> shotTiming(const TimelineDocument& doc);
+std::vector<ShotPlace> shotTiming(const TimelineDocument& doc);
 // Captions differ in number, text, presence of a cut-away, or by more than
 // 0.02 s at either end.
 bool captionsDiffer(const std::vector<OverlayItem>& a, const std::vector<OverlayItem>& b);

@@ -54,8 +54,8 @@ inline TimelineTrack newLayerRow(std::string name, bool itemRow, std::optional<U
 
 namespace rediv::layers {
 
-// FIXME: the default inset frame of a small inserted picture belongs to the
-// item looks; until they arrive a placed clip keeps its own frame (none).
+// The default inset frame of a small inserted picture belongs to the item
+// looks; until they arrive a placed clip keeps its own frame.
 inline TimelineSegment withDefaultInsertFrame(const TimelineDocument&, TimelineSegment segment) { return segment; }
 
 } // namespace rediv::layers

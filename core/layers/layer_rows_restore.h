@@ -28,8 +28,15 @@ struct LayerRowsTimelines {
     std::vector<std::pair<UUID, TimelineDocument*>> variants;
 };
 
+// The same timelines, read only, for building the record at a save.
+struct LayerRowsTimelinesView {
+    const TimelineDocument* timeline = nullptr;
+    const TimelineDocument* mainTimeline = nullptr;
+    std::vector<std::pair<UUID, const TimelineDocument*>> variants;
+};
+
 // Absent when no timeline has a record (the key is then not written).
-std::optional<LayerRowsSidecar> layerRowsSidecar(const LayerRowsTimelines& timelines);
+std::optional<LayerRowsSidecar> layerRowsSidecar(const LayerRowsTimelinesView& timelines);
 // How many documents were rewritten. Entries naming missing variants or
 // timelines are skipped.
 int restoreLayerRows(LayerRowsTimelines& timelines, const LayerRowsSidecar& sidecar);

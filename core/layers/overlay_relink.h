@@ -8,8 +8,8 @@ struct TimelineDocument;
 // main-linked overlays and effects keep their place in the footage, then clips
 // of other rows are kept inside the picture.
 //
-// FIXME: the re-anchoring and the picture trims belong to the overlays work;
-// until it arrives these keep their guards and move nothing.
+// The re-anchoring and the picture trims belong to the overlays work; until it
+// arrives these keep their guards and move nothing.
 void relinkLinkedItems(TimelineDocument& doc, const TimelineDocument& before);
 void keepClipsInsidePicture(TimelineDocument& doc, const TimelineDocument& before);
 inline void relinkOverlays(TimelineDocument& doc, const TimelineDocument& before) {

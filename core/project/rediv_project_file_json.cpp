@@ -1,5 +1,6 @@
 #include "project/rediv_project_file.h"
 
+#include "layers/layer_rows_restore.h"
 #include "timeline/timeline_json.h"
 
 namespace rediv {
@@ -128,10 +129,22 @@ Result<RedivProjectFile> JSONCoding<RedivProjectFile>::decode(const JSONValue& j
     }
     file.wordSets = readHeld(json, "wordSets", "Optional<ProjectWordSets>", isWordSets, held, decoder);
     held.unknownKeys = unknownKeys(json, projectFileKeys);
-    // FIXME: restore the saved row layout into the timelines once the layer
-    // rows can do it; until then the record is held and written back as read.
-    if (const JSONValue* rows = json.find("layerRows"); rows != nullptr && !rows->isNull())
-        held.values.insert_or_assign("layerRows", *rows);
+    // The saved row layout goes back into the timelines that lost it; an
+    // unreadable record counts as none, and the next save writes a fresh one.
+    if (!decoder.flag(redivSkipLayerSettle)) {
+        if (const JSONValue* rows = json.find("layerRows"); rows != nullptr && !rows->isNull()) {
+            if (Result<LayerRowsSidecar> sidecar = decodeLayerRowsSidecar(*rows)) {
+                LayerRowsTimelines timelines;
+                timelines.timeline = file.timeline ? &*file.timeline : nullptr;
+                timelines.mainTimeline = file.mainTimeline ? &*file.mainTimeline : nullptr;
+                if (file.variants) {
+                    for (ClipVariant& variant : *file.variants)
+                        timelines.variants.emplace_back(variant.id, variant.edited ? &*variant.edited : nullptr);
+                }
+                logLayerRowsRestored(restoreLayerRows(timelines, *sidecar));
+            }
+        }
+    }
     return file;
 }
 
@@ -168,8 +181,15 @@ JSONValue JSONCoding<RedivProjectFile>::encode(const RedivProjectFile& file) {
     if (file.sessionBackends && !file.sessionBackends->empty())
         encodeField(out, "sessionBackends", *file.sessionBackends);
     writeHeldOrKept(out, "wordSets", file.wordSets, held);
-    if (auto rows = held.values.find("layerRows"); rows != held.values.end())
-        out.insert_or_assign("layerRows", rows->second);
+    LayerRowsTimelinesView timelines;
+    timelines.timeline = file.timeline ? &*file.timeline : nullptr;
+    timelines.mainTimeline = file.mainTimeline ? &*file.mainTimeline : nullptr;
+    if (file.variants) {
+        for (const ClipVariant& variant : *file.variants)
+            timelines.variants.emplace_back(variant.id, variant.edited ? &*variant.edited : nullptr);
+    }
+    if (std::optional<LayerRowsSidecar> sidecar = layerRowsSidecar(timelines))
+        out.insert_or_assign("layerRows", encodeLayerRowsSidecar(*sidecar));
     encodeUnknownKeys(out, held.unknownKeys, projectFileKeys);
     return out;
 }

@@ -1,26 +1,15 @@
 #include "timeline/timeline_document.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "base/url.h"
+#include "layers/layer_migration.h"
 #include "timeline/file_names.h"
 
 namespace rediv {
 
-namespace {
-
-std::atomic<LayerSettleHook> g_settleHook{nullptr};
-
-} // namespace
-
-void setLayerSettleHook(LayerSettleHook hook) { g_settleHook.store(hook); }
-
-void TimelineDocument::settleLayersAfterDecode() {
-    if (LayerSettleHook hook = g_settleHook.load())
-        hook(*this);
-}
+void TimelineDocument::settleLayersAfterDecode() { rediv::settleLayersAfterDecode(*this); }
 
 TimelineDocument TimelineDocument::fromClips(const std::vector<TimelineClip>& clips, RenderSize renderSize) {
     TimelineTrack main;

@@ -137,6 +137,35 @@ struct TimelineDocument {
     std::vector<std::string> groupBriefLines() const;
     std::set<UUID> expandedToGroups(const std::set<UUID>& ids) const;
 
+    // Overlays, inserts and captions. Row choice is the layer rows'.
+    std::vector<OverlayItem> placedOverlays() const;
+    std::vector<OverlayItem> visibleOverlays() const;
+    std::set<MatteKey> neededMattes() const;
+    std::vector<MatteKey> pendingMattes(const std::map<MatteKey, std::string>& ready) const;
+    // A picture over the frame, at least 1 s long.
+    UndoName addOverlay(const std::string& url, double at, double duration);
+    // A video insert from a source position (on a row like the other inserts).
+    UndoName addOverlayWithSourceStart(const std::string& url, double sourceStart, double at, double duration,
+                                       const std::string& label);
+    // A video insert placed by the user, from the start of its file.
+    UndoName addOverlayVideo(const std::string& url, double at, double duration, const std::string& label);
+    UndoName moveOverlay(const UUID& itemID, double to);
+    UndoName resizeOverlay(const UUID& itemID, double duration);
+    UndoName removeOverlay(const UUID& itemID);
+    UndoName editCaption(double near, const std::optional<std::string>& text, std::optional<double> start,
+                         std::optional<double> end);
+    // Puts a b-roll clip at a time, replacing the insert already there.
+    UndoName setInsert(double at, const std::string& url, double sourceStart, double duration,
+                       const std::string& label);
+    void placeOnOverlay(TimelineSegment segment);
+    UndoName liftToOverlay(const UUID& segmentID, double at);
+    UndoName copyToOverlay(const UUID& segmentID, double at);
+    UndoName lowerToMain(const UUID& segmentID, double at);
+    std::optional<UUID> insertOnMain(const std::string& url, double sourceStart, double duration, double at,
+                                     const std::string& label);
+    // The segment with the document's default inset frame when it has none of its own.
+    TimelineSegment withDefaultInsertFrame(TimelineSegment segment) const;
+
     // Sound lanes and the background track.
     static constexpr const char* voiceOverLaneName = "เสียงพากย์";
     static constexpr const char* footageSoundLaneName = "เสียงจากคลิป";
@@ -162,21 +191,18 @@ struct TimelineDocument {
     std::optional<UUID> addBackgroundLoop(const std::string& url, double at, double fileLength, double length,
                                           const std::string& label);
 
-    // Layer rows: the least the sound and overlay edits need until the layer-row
-    // placement arrives (see docs/architecture.md).
+    // Free rows (core/layers/free_layers.cpp): the base row of a kind, placing a
+    // clip on a free row, the spans taken on a row, insertion by time.
     std::optional<std::size_t> baseLayer(TrackKind kind) const;
     bool placeOnFreeLayer(TimelineSegment segment, TrackKind kind);
     std::vector<TimeRange> occupied(std::size_t trackIndex, const std::optional<UUID>& except) const;
     void insertByTime(TimelineSegment segment, std::size_t trackIndex);
-    // The last step of reading a document; runs the registered layer settle.
+    // The last step of reading a document: moves an old document onto layer
+    // rows and gives every unplaced item a row (core/layers/layer_migration.cpp).
     void settleLayersAfterDecode();
 };
 
-// The layer settle that ends every document read unless "rediv.skipLayerSettle"
-// is true. The layer rows register theirs; until then reading settles nothing.
-using LayerSettleHook = void (*)(TimelineDocument&);
-void setLayerSettleHook(LayerSettleHook hook);
-
+// Reading a document ends with its layer settle unless this flag is true.
 inline constexpr std::string_view redivSkipLayerSettle = "rediv.skipLayerSettle";
 
 } // namespace rediv

@@ -120,7 +120,9 @@ TEST_F(ReadToolsEndToEnd, DescribesAProjectAndItsSavedTimeline) {
               R"({"exists":false,"included":false,"name":"IMG_2","path":"/nonexistent/IMG_2.MOV"}])");
     EXPECT_EQ(MCPJSONOps::line(*clean.find("timeline")),
               R"({"captions":2,"cover":{"kind":"auto"},"durationMs":12346,"effects":0,"frameRate":30,"images":0,)"
-              R"("markers":0,"renderSize":"1080x1920","titles":1,"tracks":[{"kind":"primaryVideo","segments":1}]})");
+              R"("markers":0,"renderSize":"1080x1920","titles":1,"tracks":[{"kind":"overlayVideo","segments":0},)"
+              R"({"kind":"overlayVideo","segments":0},{"kind":"overlayVideo","segments":0},)"
+              R"({"kind":"primaryVideo","segments":1}]})");
     EXPECT_EQ(clean.find("createdAt")->asString(), "2025-12-31T09:00:00Z");
     EXPECT_FALSE(clean.find("hasMainTimeline")->asBool());
     EXPECT_EQ(MCPJSONOps::line(*clean.find("recipe")), R"({"style":"ทั่วไป"})");

@@ -146,10 +146,47 @@ TEST(RedivProjectFile, HeldVariantsAloneStillFormTheList) {
     EXPECT_EQ(*written(read.file).find("variants"), json("[3]"));
 }
 
-TEST(RedivProjectFile, RowLayoutIsCarriedAcrossASave) {
-    Decoded read = decode(R"({"layerRows":{"version":1,"timeline":{"rows":[]}}})");
-    EXPECT_TRUE(read.issues.empty());
-    EXPECT_EQ(*written(read.file).find("layerRows"), json(R"({"version":1,"timeline":{"rows":[]}})"));
+TEST(RedivProjectFile, TheRowLayoutIsRebuiltAtEverySaveAndPutBackOnReading) {
+    // An unreadable record counts as none and is not written again.
+    Decoded unreadable = decode(R"({"layerRows":{"version":1,"timeline":{"rows":[]}}})");
+    EXPECT_TRUE(unreadable.issues.empty());
+    EXPECT_EQ(written(unreadable.file).find("layerRows"), nullptr);
+
+    // A timeline whose rows were lost gets them back from the record.
+    TimelineDocument doc;
+    TimelineTrack row;
+    row.kind = TrackKind::overlayVideo;
+    row.name = "ข้อความ";
+    row.isItemRow = true;
+    row.isLocked = true;
+    doc.tracks.push_back(row);
+    OverlayItem text = OverlayItem::makeText("ลดราคา", 0, 2);
+    text.trackID = row.id;
+    doc.overlays.push_back(text);
+    RedivProjectFile file;
+    file.timeline = doc;
+    JSONValue saved = written(file);
+    ASSERT_NE(saved.find("layerRows"), nullptr);
+    JSONValue stripped = saved;
+    stripped["timeline"]["tracks"] = JSONValue::array();
+    stripped["timeline"]["overlays"].asArray()[0].asObject().erase("trackID");
+    const std::string strippedText = *writeJSON(stripped);
+    Decoded restored = decode(strippedText);
+    ASSERT_TRUE(restored.file.timeline);
+    ASSERT_EQ(restored.file.timeline->tracks.size(), 1u);
+    EXPECT_EQ(restored.file.timeline->tracks[0].id, row.id);
+    EXPECT_TRUE(restored.file.timeline->tracks[0].isLocked);
+    EXPECT_EQ(restored.file.timeline->overlays[0].trackID, row.id);
+    EXPECT_EQ(written(restored.file).find("layerRows") != nullptr, true);
+
+    // Under the skip flag the record is neither read nor applied.
+    JSONDecoder skipping;
+    skipping.setUserInfo(std::string(redivSkipLayerSettle), true);
+    Result<RedivProjectFile> untouched =
+        decodeJSONText<RedivProjectFile>(strippedText, skipping);
+    ASSERT_TRUE(untouched.ok());
+    ASSERT_TRUE(untouched->timeline);
+    EXPECT_TRUE(untouched->timeline->tracks.empty());
 }
 
 TEST(RedivProjectFile, FullRecordRoundTrips) {

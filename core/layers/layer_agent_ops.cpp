@@ -4,8 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
+#include "base/rediv_format.h"
 #include "base/url.h"
 #include "layers/document_access.h"
 #include "layers/free_layers.h"
@@ -49,16 +49,6 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
     return text;
 }
 
-// Minutes and seconds, cut to whole seconds toward zero: 65.9 gives "1:05".
-std::string timecode(double seconds) {
-    if (!std::isfinite(seconds))
-        return "0:00";
-    const long long whole = static_cast<long long>(std::trunc(seconds));
-    char text[48];
-    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
-    return text;
-}
-
 // Line breaks and "|" become spaces; more than 24 characters are cut with "…".
 std::string cleanedName(std::string text) {
     text = replaceAll(std::move(text), "\r\n", " ");
@@ -71,16 +61,20 @@ std::string cleanedName(std::string text) {
     return text;
 }
 
+// An optional "+" or "-" followed by decimal digits only.
 std::optional<std::int64_t> wholeNumber(std::string_view text) {
-    if (!text.empty() && text.front() == '+')
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
         text.remove_prefix(1);
-    if (text.empty())
+    }
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     std::int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
-    return value;
+    return negative ? -value : value;
 }
 
 const OverlayItem* overlayWithID(const TimelineDocument& doc, const UUID& id) {
@@ -426,7 +420,7 @@ LayerLookup<LayerItemRef> layerItemNear(const TimelineDocument& doc, double time
     }
     if (best != nullptr && (std::abs(best->start - time) < 0.5 || (best->start <= time && time < best->end)))
         return best->ref;
-    return LayerOpRefusal{"ไม่พบ" + word + "ที่ " + timecode(time)};
+    return LayerOpRefusal{"ไม่พบ" + word + "ที่ " + RedivFormat::timecode(time)};
 }
 
 std::optional<std::size_t> layerRowNamed(const TimelineDocument& doc, const std::string& name) {

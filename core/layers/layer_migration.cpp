@@ -255,23 +255,30 @@ std::string laneName(LayerItemSort sort, std::size_t place) {
 struct RowBuilder {
     TimelineDocument& doc;
     std::vector<TimelineTrack> newRows;
+    std::set<UUID> usedIDs;
 
-    // The derived id, moved on (deterministically) while a track that holds
-    // segments already carries it: such a track is never taken over.
+    // The derived id, moved on deterministically while a track that holds
+    // segments, or a row already made by this migration, carries it: neither
+    // is ever taken over. Each step tries a new id, so the walk ends within
+    // one step per track and new row.
     UUID freeID(UUID id) const {
-        auto heldBySegments = [&](const UUID& candidate) {
-            return std::any_of(doc.tracks.begin(), doc.tracks.end(), [&](const TimelineTrack& track) {
-                return track.id == candidate && !track.segments.empty();
+        auto taken = [&](const UUID& candidate) {
+            const bool heldBySegments = std::any_of(doc.tracks.begin(), doc.tracks.end(), [&](const TimelineTrack& t) {
+                return t.id == candidate && !t.segments.empty();
             });
+            return heldBySegments || usedIDs.contains(candidate);
         };
-        while (heldBySegments(id))
-            ++id.bytes[14];
+        for (std::uint32_t step = 0; taken(id) && step < 0x10000; ++step) {
+            if (++id.bytes[14] == 0)
+                ++id.bytes[13];
+        }
         return id;
     }
 
     // An existing empty layer row with this id becomes the row; otherwise a new
     // row is made.
     void addRow(const UUID& id, std::string name, bool hidden) {
+        usedIDs.insert(id);
         for (TimelineTrack& track : doc.tracks) {
             if (track.id == id && layers::isLayerRow(track) && track.segments.empty()) {
                 track.isItemRow = true;
@@ -319,7 +326,7 @@ std::optional<LayerMigrationReport> migrateToLayerRows(TimelineDocument& doc) {
     const Candidate winner = chooseOrder(doc, overlayLanes);
     const auto [effectsReversed, effectFlips] = fxFlips(doc, effectLanes);
 
-    RowBuilder builder{doc, {}};
+    RowBuilder builder{doc, {}, {}};
     std::optional<UUID> captionRow;
     std::size_t captionMembers = 0;
     for (OverlayKind kind : winner.order) {

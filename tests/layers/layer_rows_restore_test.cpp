@@ -145,7 +145,8 @@ TEST(LayerRowsSidecar, BuildsFromEveryTimelineAndRestoresByVariantID) {
     bare.mainTrack();
     const UUID variantID = UUID::random();
     LayerRowsTimelines timelines{&open.b.doc, &bare.doc, {{UUID::random(), nullptr}, {variantID, &variant.b.doc}}};
-    std::optional<LayerRowsSidecar> sidecar = layerRowsSidecar(timelines);
+    std::optional<LayerRowsSidecar> sidecar =
+        layerRowsSidecar({&open.b.doc, &bare.doc, {{UUID::random(), nullptr}, {variantID, &variant.b.doc}}});
     ASSERT_TRUE(sidecar);
     EXPECT_TRUE(sidecar->timeline);
     EXPECT_FALSE(sidecar->mainTimeline);
@@ -159,8 +160,7 @@ TEST(LayerRowsSidecar, BuildsFromEveryTimelineAndRestoresByVariantID) {
     EXPECT_EQ(restoreLayerRows(timelines, *sidecar), 1);
     EXPECT_EQ(variant.b.doc.overlays[0].trackID, variant.captions);
 
-    LayerRowsTimelines none{&bare.doc, nullptr, {}};
-    EXPECT_FALSE(layerRowsSidecar(none));
+    EXPECT_FALSE(layerRowsSidecar({&bare.doc, nullptr, {}}));
 }
 
 } // namespace

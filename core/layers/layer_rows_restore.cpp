@@ -173,7 +173,7 @@ bool restoreLayerRows(TimelineDocument& doc, const LayerRowRecord& record) {
     return true;
 }
 
-std::optional<LayerRowsSidecar> layerRowsSidecar(const LayerRowsTimelines& timelines) {
+std::optional<LayerRowsSidecar> layerRowsSidecar(const LayerRowsTimelinesView& timelines) {
     LayerRowsSidecar sidecar;
     if (timelines.timeline)
         sidecar.timeline = layerRowRecord(*timelines.timeline);

@@ -298,8 +298,7 @@ std::optional<std::string> setRowHidden(TimelineDocument& doc, const UUID& track
     if (hidden)
         return "ซ่อนเลเยอร์";
     if (isLayerRow(*track)) {
-        std::optional<std::size_t> row = rowIndex(doc, trackID);
-        const std::set<LayerItemSort> sorts = row ? sortsOnRow(doc, *row) : std::set<LayerItemSort>{};
+        const std::set<LayerItemSort> sorts = sortsOnRow(doc, static_cast<std::size_t>(track - doc.tracks.data()));
         std::erase_if(doc.hiddenOverlayKinds,
                       [&](OverlayKind kind) { return sorts.contains(layerItemSort(kind)); });
         if (sorts.contains(LayerItemSort::effect))

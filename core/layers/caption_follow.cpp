@@ -56,8 +56,8 @@ std::vector<const OverlayItem*> captionsOf(const std::vector<OverlayItem>& overl
 
 } // namespace
 
-std::vector<ShotTiming> shotTiming(const TimelineDocument& doc) {
-    std::vector<ShotTiming> timing;
+std::vector<ShotPlace> shotTiming(const TimelineDocument& doc) {
+    std::vector<ShotPlace> timing;
     std::optional<std::size_t> main = doc.primaryIndex();
     if (!main)
         return timing;
@@ -92,8 +92,8 @@ bool captionsLeftBehind(const TimelineDocument& doc, const TimelineDocument& bef
     });
     if (!anyPlaced || captionsDiffer(before.overlays, doc.overlays))
         return false;
-    const std::vector<ShotTiming> was = shotTiming(before);
-    const std::vector<ShotTiming> now = shotTiming(doc);
+    const std::vector<ShotPlace> was = shotTiming(before);
+    const std::vector<ShotPlace> now = shotTiming(doc);
     bool moved = was.size() != now.size();
     for (std::size_t i = 0; !moved && i < was.size(); ++i) {
         moved = was[i].id != now[i].id || std::abs(was[i].start - now[i].start) > kCaptionSlack ||

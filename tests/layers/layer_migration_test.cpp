@@ -163,12 +163,12 @@ TEST(LayerMigration, OnlyEffectsGiveEffectRowsAndAnEmptyOrder) {
 TEST(LayerMigration, HiddenKindsGiveHiddenRows) {
     DocBuilder b;
     b.mainTrack();
-    b.text(0, 1);
-    b.image(0, 1);
+    const UUID text = b.text(0, 1);
+    const UUID image = b.image(0, 1);
     b.doc.hiddenOverlayKinds = {OverlayKind::image};
     migrateToLayerRows(b.doc);
-    EXPECT_FALSE(b.doc.tracks[0].isHidden);
-    EXPECT_TRUE(b.doc.tracks[1].isHidden);
+    EXPECT_FALSE(b.track(*b.overlayWithID(text).trackID).isHidden);
+    EXPECT_TRUE(b.track(*b.overlayWithID(image).trackID).isHidden);
     EXPECT_EQ(b.doc.hiddenOverlayKinds, std::vector<OverlayKind>{OverlayKind::image});
 }
 

@@ -9,6 +9,7 @@
 #include "mcp/sound_lengths.h"
 #include "mcp/sound_read_tools.h"
 #include "mcp/status_tool.h"
+#include "mcp/timeline_tool.h"
 #include "mcp/tool_catalogue.h"
 #include "mcp/transcript_tool.h"
 
@@ -51,11 +52,10 @@ std::optional<double> decimal(const std::string& text) {
 }
 
 // The read tools whose real handlers are built; only those are listed and called.
-// FIXME: get_timeline and get_sound_report join when the timeline brief and the
-// sound report do.
+// FIXME: get_sound_report joins with the measured sound report.
 bool hasReadHandler(std::string_view name) {
-    return name == "rediv_status" || name == "list_projects" || name == "get_project" || name == "list_sounds" ||
-           name == "get_transcript";
+    return name == "rediv_status" || name == "list_projects" || name == "get_project" || name == "get_timeline" ||
+           name == "list_sounds" || name == "get_transcript";
 }
 
 using ProjectOrFailure = std::variant<ReadOnlyProject, MCPToolResult>;
@@ -171,6 +171,21 @@ MCPOutcome<MCPToolResult> RedivMCPTools::dispatch(const std::string& tool, const
         if (auto* failure = std::get_if<MCPToolResult>(&project.value()))
             return *failure;
         return MCPToolResult::fromJSON(ProjectReadTools::getProject(std::get<ReadOnlyProject>(project.value())));
+    }
+    if (tool == "get_timeline") {
+        MCPOutcome<std::optional<std::string>> format = MCPToolArgs::optionalString(args, "format", {"brief", "json"});
+        if (!format.ok())
+            return format.protocolError();
+        MCPOutcome<std::optional<std::string>> which = MCPToolArgs::optionalString(args, "which", {"current", "main"});
+        if (!which.ok())
+            return which.protocolError();
+        MCPOutcome<ProjectOrFailure> project = requiredProject(*this, args);
+        if (!project.ok())
+            return project.protocolError();
+        if (auto* failure = std::get_if<MCPToolResult>(&project.value()))
+            return *failure;
+        return TimelineTool::getTimeline(std::get<ReadOnlyProject>(project.value()), format.value().value_or("brief"),
+                                         which.value().value_or("current"));
     }
     if (tool == "list_sounds") {
         MCPOutcome<std::optional<std::string>> kind =

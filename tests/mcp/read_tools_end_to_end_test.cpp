@@ -73,8 +73,8 @@ TEST_F(ReadToolsEndToEnd, ListsOnlyTheToolsThatAreBuiltInCatalogueOrder) {
     std::vector<std::string> names;
     for (const MCPJSON& tool : replies[0].find("result")->find("tools")->asArray())
         names.push_back(tool.find("name")->asString());
-    EXPECT_EQ(names, (std::vector<std::string>{"rediv_status", "list_projects", "get_project", "list_sounds",
-                                               "get_transcript"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"rediv_status", "list_projects", "get_project", "get_timeline",
+                                               "list_sounds", "get_transcript"}));
     EXPECT_TRUE(m_lines[0].find(
               R"({"annotations":{"destructiveHint":false,)"
               R"("idempotentHint":true,"openWorldHint":false,"readOnlyHint":true,"title":"List projects"},)"
@@ -201,6 +201,27 @@ TEST_F(ReadToolsEndToEnd, ProjectListResourceIsTheToolsAnswerForUpTo200) {
     const MCPJSON& content = replies[1].find("result")->find("contents")->asArray()[0];
     EXPECT_EQ(content.find("mimeType")->asString(), "application/json");
     EXPECT_EQ(content.find("text")->asString(), MCPJSONOps::pretty(structured(replies[2])));
+}
+
+TEST_F(ReadToolsEndToEnd, GivesTheSavedTimelineAsJsonWithItsLayers) {
+    std::vector<MCPJSON> replies =
+        calls({call("get_timeline", R"({"project_id":"clean","format":"json"})"),
+               call("get_timeline", R"({"project_id":"talk","format":"json"})"),
+               call("get_timeline", R"({"project_id":"clean","format":"JSON"})"),
+               call("get_timeline", R"({"project_id":"clean","which":"all"})"),
+               call("get_timeline", R"({"project_id":"clean"})")});
+    const MCPJSON::Object& result = replies[0].find("result")->asObject();
+    EXPECT_EQ(result.count("structuredContent"), 0u);
+    Result<MCPJSON> timeline = MCPJSONOps::parse(result.at("content").asArray()[0].find("text")->asString());
+    ASSERT_TRUE(timeline.ok());
+    EXPECT_TRUE(timeline->find("layers")->isArray());
+    EXPECT_TRUE(timeline->find("layer_rule")->isString());
+    EXPECT_EQ(timeline->find("revision")->asString().size(), 64u);
+    EXPECT_EQ(errorText(replies[1]),
+              "โปรเจกต์ talk ยังไม่มีไทม์ไลน์ที่บันทึกไว้ (ขั้น: analyze) — เปิดใน Dizezov เพื่อสร้างไทม์ไลน์ก่อน");
+    EXPECT_EQ(protocolError(replies[2]), R"({"code":-32602,"message":"format must be one of brief, json"})");
+    EXPECT_EQ(protocolError(replies[3]), R"({"code":-32602,"message":"which must be one of current, main"})");
+    EXPECT_TRUE(errorText(replies[4]).starts_with("get_timeline: แบบ brief ยังไม่มีในรุ่นนี้"));
 }
 
 TEST_F(ReadToolsEndToEnd, ListsTheSoundLibraryAndWhatATimelineUses) {

@@ -31,5 +31,8 @@ export function argumentsFor(tool, fixture) {
         if (name === 'project_id')
             args.project_id = fixture.projectID;
     }
+    // The timeline's brief form is not part of this build; its JSON form is.
+    if (tool.name === 'get_timeline')
+        args.format = 'json';
     return args;
 }

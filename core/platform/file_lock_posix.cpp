@@ -48,7 +48,8 @@ void writeNote(int fd, const std::string& note) {
 
 std::shared_ptr<FileLock> FileLock::acquire(const std::filesystem::path& url, bool wait,
                                             const std::optional<std::string>& note) {
-    int fd = ::open(url.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link: the note would overwrite whatever the link names.
+    int fd = ::open(url.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
         return nullptr;
     if (setLock(fd, F_WRLCK, wait) != 0) {

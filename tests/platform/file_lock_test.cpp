@@ -78,6 +78,15 @@ TEST(FileLock, CreatesTheFileAndWritesOnlyTheNote) {
     EXPECT_FALSE(FileLock::tryLock(dir / "no-such-folder" / "x.lock"));
 }
 
+TEST(FileLock, ALockFileThatIsALinkIsRefusedAndItsTargetKept) {
+    test::TempDir dir;
+    const fs::path target = dir / "precious.txt";
+    test::writeFile(target, "keep me");
+    fs::create_symlink(target, dir / ".rediv.lock");
+    EXPECT_FALSE(FileLock::tryLock(dir / ".rediv.lock", 0644, std::string("pid 42")));
+    EXPECT_EQ(test::readFile(target), "keep me");
+}
+
 TEST(FileLock, TwoLocksInOneProcessExcludeEachOther) {
     test::TempDir dir;
     auto first = FileLock::tryLock(dir / "l");

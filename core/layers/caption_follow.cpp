@@ -62,7 +62,7 @@ std::vector<ShotPlace> shotTiming(const TimelineDocument& doc) {
     if (!main)
         return timing;
     for (const TimelineSegment& s : doc.tracks[*main].segments) {
-        if (layers::isPlaying(s))
+        if (isPlaying(s))
             timing.push_back({s.id, s.timelineStart, (s.timelineStart + s.duration) - s.timelineStart});
     }
     return timing;

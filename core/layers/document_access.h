@@ -12,7 +12,7 @@
 #include "base/url.h"
 #include "timeline/timeline_document.h"
 
-namespace rediv::layers {
+namespace rediv {
 
 // The main track's index, or the number of tracks when there is none.
 inline std::size_t mainOrEnd(const TimelineDocument& doc) {
@@ -26,9 +26,9 @@ inline bool isPlaying(const TimelineSegment& segment) { return segment.state != 
 
 template <typename Item> double itemEnd(const Item& item) { return item.start + item.duration; }
 
-} // namespace rediv::layers
+} // namespace rediv
 
-namespace rediv::layers {
+namespace rediv {
 
 // A new layer row: fresh id, no segments, every flag off, volume 1.
 inline TimelineTrack newLayerRow(std::string name, bool itemRow, std::optional<UUID> id = std::nullopt) {
@@ -50,17 +50,14 @@ inline TimelineTrack newLayerRow(std::string name, bool itemRow, std::optional<U
     return track;
 }
 
-} // namespace rediv::layers
+} // namespace rediv
 
-namespace rediv::layers {
+namespace rediv {
 
-// The default inset frame of a small inserted picture belongs to the item
-// looks; until they arrive a placed clip keeps its own frame.
-inline TimelineSegment withDefaultInsertFrame(const TimelineDocument&, TimelineSegment segment) { return segment; }
 
-} // namespace rediv::layers
+} // namespace rediv
 
-namespace rediv::layers {
+namespace rediv {
 
 // The file name of a segment's source, percent-decoded.
 inline std::string sourceFileName(const TimelineSegment& segment) {
@@ -70,9 +67,9 @@ inline std::string sourceFileName(const TimelineSegment& segment) {
     return url->lastPathComponent();
 }
 
-} // namespace rediv::layers
+} // namespace rediv
 
-namespace rediv::layers {
+namespace rediv {
 
 // The overlays that are drawn: not cut away, not of a hidden kind, not on a
 // hidden overlay-video row; in list order.
@@ -93,4 +90,4 @@ inline std::vector<OverlayItem> visibleOverlays(const TimelineDocument& doc) {
     return shown;
 }
 
-} // namespace rediv::layers
+} // namespace rediv

@@ -8,7 +8,6 @@
 
 namespace rediv {
 
-using layers::isLayerRow;
 
 namespace {
 
@@ -78,7 +77,7 @@ std::optional<std::pair<double, double>> spanOf(const TimelineDocument& doc, con
 
 std::vector<std::size_t> sameKindOutward(const TimelineDocument& doc, std::size_t track) {
     const TrackKind kind = doc.tracks[track].kind;
-    auto matches = [&](std::size_t i) { return doc.tracks[i].kind == kind && !layers::isItemRowTrack(doc.tracks[i]); };
+    auto matches = [&](std::size_t i) { return doc.tracks[i].kind == kind && !isItemRowTrack(doc.tracks[i]); };
     std::vector<std::size_t> rows;
     if (kind == TrackKind::audio) {
         for (std::size_t i = track + 1; i < doc.tracks.size(); ++i) {
@@ -211,7 +210,7 @@ std::optional<std::size_t> reorderSlot(const TimelineDocument& doc, const UUID& 
         return std::nullopt;
     for (std::size_t i = 0; i < track.segments.size(); ++i) {
         const TimelineSegment& s = track.segments[i];
-        if (!layers::isPlaying(s) && s.id != segmentID)
+        if (!isPlaying(s) && s.id != segmentID)
             continue;
         if (s.timelineStart + s.duration > centre)
             return i;
@@ -240,7 +239,7 @@ std::optional<std::size_t> TimelineDocument::baseLayer(TrackKind kind) const {
 std::vector<TimeRange> TimelineDocument::occupied(std::size_t trackIndex, const std::optional<UUID>& except) const {
     std::vector<TimeRange> spans;
     for (const TimelineSegment& s : tracks[trackIndex].segments) {
-        if (!layers::isPlaying(s) || (except && s.id == *except))
+        if (!isPlaying(s) || (except && s.id == *except))
             continue;
         spans.push_back({s.timelineStart, s.timelineStart + s.duration});
     }
@@ -272,7 +271,7 @@ bool TimelineDocument::placeOnFreeLayer(TimelineSegment segment, TrackKind kind)
             placeNew(*this, LayerItemSort::video, segment.timelineStart, segment.timelineStart + segment.duration);
         const TimelineTrack shape = tracks[*base];
         const std::size_t row = takeRow(*this, choice, LayerItemSort::video, &shape);
-        insertByTime(layers::withDefaultInsertFrame(*this, std::move(segment)), row);
+        insertByTime(withDefaultInsertFrame(std::move(segment)), row);
         return true;
     }
 

@@ -148,7 +148,7 @@ std::vector<UUID> mainBlockIDs(const TimelineDocument& doc, const std::set<UUID>
     if (!main)
         return block;
     for (const TimelineSegment& s : doc.tracks[*main].segments) {
-        if (ids.contains(s.id) && layers::isPlaying(s) && !s.isGapClip())
+        if (ids.contains(s.id) && isPlaying(s) && !s.isGapClip())
             block.push_back(s.id);
     }
     return block;
@@ -222,7 +222,7 @@ std::optional<std::pair<double, double>> rearrangeMainBlock(TimelineDocument& do
     std::optional<std::size_t> first;
     std::optional<std::size_t> last;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        if (layers::isPlaying(segments[i]) && inBlock(block, segments[i].id)) {
+        if (isPlaying(segments[i]) && inBlock(block, segments[i].id)) {
             first = first.value_or(i);
             last = i;
         }
@@ -237,7 +237,7 @@ std::optional<std::pair<double, double>> rearrangeMainBlock(TimelineDocument& do
     bool foreign = false;
     for (std::size_t i = *first; i <= *last; ++i) {
         const TimelineSegment& s = segments[i];
-        if (!layers::isPlaying(s))
+        if (!isPlaying(s))
             continue;
         if (inBlock(block, s.id)) {
             members.insert(members.end(), pending.begin(), pending.end());
@@ -266,7 +266,7 @@ std::optional<std::pair<double, double>> rearrangeMainBlock(TimelineDocument& do
         std::vector<double> boundaries{0};
         std::vector<std::size_t> restIndexOf; // rest index of the (k+1)-th playing clip
         for (std::size_t i = 0; i < rest.size(); ++i) {
-            if (!layers::isPlaying(rest[i]))
+            if (!isPlaying(rest[i]))
                 continue;
             restIndexOf.push_back(i);
             boundaries.push_back(boundaries.back() + rest[i].duration);
@@ -313,7 +313,7 @@ std::optional<std::pair<double, double>> rearrangeMainBlock(TimelineDocument& do
             track.insert(track.end(), moving.begin(), moving.end());
         } else {
             auto hit = std::find_if(track.begin(), track.end(), [&](const TimelineSegment& s) {
-                return layers::isPlaying(s) && s.timelineStart <= newStart && newStart < s.timelineStart + s.duration;
+                return isPlaying(s) && s.timelineStart <= newStart && newStart < s.timelineStart + s.duration;
             });
             if (hit == track.end()) {
                 track.insert(track.end(), moving.begin(), moving.end());

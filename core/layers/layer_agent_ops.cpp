@@ -11,11 +11,10 @@
 #include "layers/free_layers.h"
 #include "layers/layer_rows.h"
 #include "layers/row_placement.h"
-#include "layers/text_measure.h"
+#include "base/graphemes.h"
 
 namespace rediv {
 
-using layers::isLayerRow;
 
 namespace {
 
@@ -56,8 +55,8 @@ std::string cleanedName(std::string text) {
         if (c == '\n' || c == '\r' || c == '|')
             c = ' ';
     }
-    if (layers::graphemeCount(text) > 24)
-        return layers::graphemePrefix(text, 24) + "…";
+    if (Graphemes::count(text) > 24)
+        return Graphemes::prefix(text, 24) + "…";
     return text;
 }
 
@@ -125,7 +124,7 @@ std::optional<std::size_t> unitHolding(const TimelineDocument& doc,
 }
 
 std::string segmentFileStem(const TimelineSegment& segment) {
-    std::string name = layers::sourceFileName(segment);
+    std::string name = sourceFileName(segment);
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0)
         name.erase(dot);
@@ -243,7 +242,7 @@ std::string layerContentsOfRow(const TimelineDocument& doc, std::size_t track) {
             ++titles;
     }
     for (const TimelineSegment& segment : row.segments) {
-        if (layers::isPlaying(segment))
+        if (isPlaying(segment))
             ++inserts;
     }
     for (const VideoEffect& effect : doc.effects) {
@@ -344,7 +343,7 @@ LayerLookup<LayerItemRef> layerItemWithID(const TimelineDocument& doc, const std
         key.erase(key.begin());
     while (!key.empty() && isMark(key.back()))
         key.pop_back();
-    if (layers::graphemeCount(key) < 6)
+    if (Graphemes::count(key) < 6)
         return LayerOpRefusal{"id “" + text + "” สั้นไป — ใช้ id 8 ตัวจากรายการ"};
 
     std::vector<LayerItemRef> candidates;
@@ -397,7 +396,7 @@ LayerLookup<LayerItemRef> layerItemNear(const TimelineDocument& doc, double time
         word = "ภาพแทรก";
         for (std::size_t row : layerRowIndices(doc)) {
             for (const TimelineSegment& s : doc.tracks[row].segments) {
-                if (layers::isPlaying(s))
+                if (isPlaying(s))
                     candidates.push_back({LayerItemRef::segment(s.id), s.timelineStart, s.timelineStart + s.duration});
             }
         }

@@ -11,7 +11,6 @@
 
 namespace rediv {
 
-using layers::isLayerRow;
 
 namespace {
 
@@ -99,7 +98,7 @@ std::optional<FreeDrop> resolveFreeDrag(const TimelineDocument& doc, const UUID&
         if (!row)
             return std::nullopt;
         const TimelineTrack& track = doc.tracks[*row];
-        if (track.kind != ownTrack.kind || layers::isItemRowTrack(track) || (!lockedAllowed && track.isLocked))
+        if (track.kind != ownTrack.kind || isItemRowTrack(track) || (!lockedAllowed && track.isLocked))
             return std::nullopt;
         return row;
     };
@@ -133,7 +132,7 @@ std::optional<FreeDrop> resolveFreeDrag(const TimelineDocument& doc, const UUID&
     case FreeHover::Kind::beyond: {
         std::optional<std::size_t> edge;
         for (std::size_t i = 0; i < doc.tracks.size(); ++i) {
-            if (doc.tracks[i].kind != ownTrack.kind || layers::isItemRowTrack(doc.tracks[i]))
+            if (doc.tracks[i].kind != ownTrack.kind || isItemRowTrack(doc.tracks[i]))
                 continue;
             if (!edge || !hover.above)
                 edge = i;
@@ -289,7 +288,7 @@ std::optional<std::string> placeLayerItem(TimelineDocument& doc, const LayerItem
         std::optional<std::size_t> beside = firstTrack(doc, drop.target.row);
         if (!beside || !isLayerRow(doc.tracks[*beside]))
             return std::nullopt;
-        TimelineTrack row = layers::newLayerRow("", !ref.isSegment());
+        TimelineTrack row = newLayerRow("", !ref.isSegment());
         if (ref.isSegment()) {
             const TimelineTrack& former = doc.tracks[*own];
             row.name = "ภาพแทรก";

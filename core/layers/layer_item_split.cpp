@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "layers/text_measure.h"
+#include "base/graphemes.h"
 #include "layers/title_text.h"
 
 namespace rediv {
@@ -300,9 +300,9 @@ std::string_view message(Refusal refusal) {
 // until they arrive it is shared in the proportion of the characters before
 // and after the offset.
 std::variant<std::pair<OverlayItem, OverlayItem>, Refusal> halves(const OverlayItem& caption, std::int64_t offset) {
-    const std::size_t count = layers::graphemeCount(caption.text);
+    const std::size_t count = Graphemes::count(caption.text);
     const std::size_t at = static_cast<std::size_t>(std::clamp<std::int64_t>(offset, 0, static_cast<std::int64_t>(count)));
-    const std::string before = layers::graphemePrefix(caption.text, at);
+    const std::string before = Graphemes::prefix(caption.text, at);
     const std::string after = caption.text.substr(before.size());
     const std::string left = TitleText::trimmedForCaption(before);
     const std::string right = TitleText::trimmedForCaption(after);

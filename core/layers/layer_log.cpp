@@ -2,10 +2,10 @@
 
 #include "base/dev_log.h"
 
-namespace rediv::layers {
+namespace rediv {
 
 void logLayers(const std::string& message, const std::string& detail) {
     DevLog::log(DevLog::Level::info, "layers", message, detail);
 }
 
-} // namespace rediv::layers
+} // namespace rediv

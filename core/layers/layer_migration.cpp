@@ -14,7 +14,7 @@
 #include "layers/render_plan.h"
 #include "layers/row_placement.h"
 #include "layers/layer_log.h"
-#include "layers/text_measure.h"
+#include "base/graphemes.h"
 
 namespace rediv {
 namespace {
@@ -96,7 +96,7 @@ Box approximateBox(const OverlayItem& overlay, double renderWidth, double render
         while (true) {
             const std::size_t cut = text.find('\n', from);
             const std::string_view line(text.data() + from, (cut == std::string::npos ? text.size() : cut) - from);
-            const double n = static_cast<double>(layers::graphemeCount(line));
+            const double n = static_cast<double>(Graphemes::count(line));
             rows += std::max(1.0, std::ceil(n / std::max(perLine, 1.0)));
             if (cut == std::string::npos)
                 break;
@@ -280,13 +280,13 @@ struct RowBuilder {
     void addRow(const UUID& id, std::string name, bool hidden) {
         usedIDs.insert(id);
         for (TimelineTrack& track : doc.tracks) {
-            if (track.id == id && layers::isLayerRow(track) && track.segments.empty()) {
+            if (track.id == id && isLayerRow(track) && track.segments.empty()) {
                 track.isItemRow = true;
                 track.isHidden = track.isHidden || hidden;
                 return;
             }
         }
-        TimelineTrack row = layers::newLayerRow(std::move(name), true, id);
+        TimelineTrack row = newLayerRow(std::move(name), true, id);
         row.isHidden = hidden;
         newRows.push_back(std::move(row));
     }
@@ -385,7 +385,7 @@ void settleLayersAfterDecode(TimelineDocument& doc) {
                 detail += ", ";
             detail += rawValue(report->order[i]);
         }
-        layers::logLayers("จัดเป็นแถวเลเยอร์: " + std::to_string(report->rowsCreated) + " แถวใหม่ · ลำดับทับกลับด้าน " +
+        logLayers("จัดเป็นแถวเลเยอร์: " + std::to_string(report->rowsCreated) + " แถวใหม่ · ลำดับทับกลับด้าน " +
                               std::to_string(report->flippedPairs) + " คู่ · ถูกทับ " +
                               std::to_string(report->sandwiched),
                           detail);

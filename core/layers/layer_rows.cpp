@@ -6,9 +6,6 @@
 
 namespace rediv {
 
-using layers::isLayerRow;
-using layers::isPlaying;
-using layers::itemEnd;
 
 std::vector<std::size_t> layerRowIndices(const TimelineDocument& doc) {
     std::vector<std::size_t> rows;
@@ -198,7 +195,7 @@ std::set<UUID> wordOnlyRowIDs(const TimelineDocument& doc) {
 std::vector<TimelineTrack> laneTracks(const TimelineDocument& doc) {
     std::vector<TimelineTrack> tracks;
     for (const TimelineTrack& track : doc.tracks) {
-        if (!(layers::isItemRowTrack(track) && track.segments.empty()))
+        if (!(isItemRowTrack(track) && track.segments.empty()))
             tracks.push_back(track);
     }
     return tracks;

@@ -12,7 +12,6 @@
 
 namespace rediv {
 
-using layers::isLayerRow;
 
 std::optional<LayerRowRecord> layerRowRecord(const TimelineDocument& doc) {
     LayerRowRecord record;
@@ -130,7 +129,7 @@ bool restoreLayerRows(TimelineDocument& doc, const LayerRowRecord& record) {
         const LayerRowRecord::Row& row = record.rows[k];
         if (layerTrack(doc, row.id) || !wanted.contains(row.id))
             continue;
-        TimelineTrack track = layers::newLayerRow(row.name, row.itemRow, row.id);
+        TimelineTrack track = newLayerRow(row.name, row.itemRow, row.id);
         track.isLocked = row.locked;
         track.isHidden = row.hidden;
         const std::size_t at = std::min(insertionPoint(doc, record, k), doc.tracks.size());
@@ -217,7 +216,7 @@ void logLayerRowsRestored(int documents) {
     if (documents < 1)
         return;
     const std::string n = std::to_string(documents);
-    layers::logLayers("คืนแถวเลเยอร์ที่ build เก่าทิ้งไป " + n + " ไทม์ไลน์",
+    logLayers("คืนแถวเลเยอร์ที่ build เก่าทิ้งไป " + n + " ไทม์ไลน์",
                       "restored layer rows from project.json layerRows (" + n + " documents)");
 }
 

@@ -78,11 +78,11 @@ LayerRenderPlan renderPlan(const TimelineDocument& doc) {
             offRow.push_back(entry);
     };
     std::size_t i = 0;
-    for (const OverlayItem& overlay : layers::visibleOverlays(doc))
-        add(overlay.trackID, {LayerItemRef::overlay(overlay.id), overlay.start, layers::itemEnd(overlay), i++});
+    for (const OverlayItem& overlay : visibleOverlays(doc))
+        add(overlay.trackID, {LayerItemRef::overlay(overlay.id), overlay.start, itemEnd(overlay), i++});
     std::size_t e = 0;
     for (const VideoEffect* effect : shownRowEffects(doc))
-        add(effect->trackID, {LayerItemRef::effect(effect->id), effect->start, layers::itemEnd(*effect),
+        add(effect->trackID, {LayerItemRef::effect(effect->id), effect->start, itemEnd(*effect),
                               kEffectOrder + e++});
 
     bool videoMet = false;
@@ -111,7 +111,7 @@ LayerRenderPlan renderPlan(const TimelineDocument& doc) {
         }
         bool hasVideo = false;
         for (const TimelineSegment& segment : track.segments) {
-            if (!layers::isPlaying(segment))
+            if (!isPlaying(segment))
                 continue;
             covering.push_back({segment.timelineStart, segment.timelineStart + segment.duration});
             hasVideo = true;

@@ -9,8 +9,6 @@
 
 namespace rediv {
 
-using layers::isLayerRow;
-using layers::itemEnd;
 
 namespace {
 
@@ -43,7 +41,7 @@ RowChoice placeCaption(const TimelineDocument& doc, double s, double h, const st
 
 RowChoice placeWords(const TimelineDocument& doc, LayerItemSort sort, double s, double h,
                      const std::set<LayerItemRef>& except) {
-    const Index main = static_cast<Index>(layers::mainOrEnd(doc));
+    const Index main = static_cast<Index>(mainOrEnd(doc));
     std::optional<TrackSpan> block = captionBlock(doc);
     const Index first = block ? static_cast<Index>(block->upper) + 1 : 0;
     if (main <= first)
@@ -82,7 +80,7 @@ RowChoice placeWords(const TimelineDocument& doc, LayerItemSort sort, double s, 
 
 RowChoice placeVideoOrEffect(const TimelineDocument& doc, LayerItemSort sort, double s, double h,
                              const std::set<LayerItemRef>& except) {
-    const Index main = static_cast<Index>(layers::mainOrEnd(doc));
+    const Index main = static_cast<Index>(mainOrEnd(doc));
     std::optional<TrackSpan> block = captionBlock(doc);
     Index floor = block ? static_cast<Index>(block->upper) : -1;
     if (floor >= main - 1)
@@ -162,7 +160,7 @@ std::size_t takeRow(TimelineDocument& doc, const RowChoice& choice, LayerItemSor
 
     const bool video = sort == LayerItemSort::video;
     std::string name(rowName(sort));
-    TimelineTrack row = layers::newLayerRow(name, !video);
+    TimelineTrack row = newLayerRow(name, !video);
     if (video) {
         const std::size_t existing = videoRowCount(doc);
         if (existing > 0)
@@ -280,7 +278,7 @@ int resolveRowOverlaps(TimelineDocument& doc) {
             ++c;
             continue;
         }
-        TimelineTrack row = layers::newLayerRow(std::string(rowName(moving.front().sort)), true);
+        TimelineTrack row = newLayerRow(std::string(rowName(moving.front().sort)), true);
         row.isHidden = doc.tracks[c].isHidden;
         row.isLocked = doc.tracks[c].isLocked;
         const UUID id = row.id;

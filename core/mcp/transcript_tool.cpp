@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "mcp/grapheme_text.h"
+#include "base/graphemes.h"
 
 namespace rediv::TranscriptTool {
 namespace {
@@ -98,8 +98,8 @@ MCPToolResult transcriptFile(const std::filesystem::path& file, std::string_view
         return MCPToolResult::failure("อ่าน " + file.string() + " ไม่ได้");
     if (format == "json") {
         std::string text = MCPJSONOps::pretty(*value);
-        if (graphemeCount(text) > 4 * maxChars)
-            text = firstGraphemes(text, 4 * maxChars) + "\n…(ตัดท้าย)";
+        if (Graphemes::count(text) > 4 * maxChars)
+            text = Graphemes::prefix(text, 4 * maxChars) + "\n…(ตัดท้าย)";
         return MCPToolResult::text(std::move(text));
     }
     std::vector<std::string> lines;
@@ -113,7 +113,7 @@ MCPToolResult transcriptFile(const std::filesystem::path& file, std::string_view
                 numberMember(item, "timeline_start_ms", 1).value_or(numberMember(item, "start", 1000).value_or(0));
             const double end = numberMember(item, "timeline_end_ms", 1).value_or(numberMember(item, "end", 1000).value_or(start));
             std::string line = lineForm(start, end, *text);
-            const std::size_t cost = graphemeCount(line) + 1;
+            const std::size_t cost = Graphemes::count(line) + 1;
             if (total + cost > maxChars) {
                 lines.push_back("…(ตัดท้าย เหลืออีก " + std::to_string(items->size() - lines.size()) +
                                 " บรรทัด — ใช้ format json)");

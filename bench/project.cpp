@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench_timeline.h"
 #include "project/project_repository.h"
 #include "project/project_store.h"
 
@@ -19,41 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kItems = 10000;
 constexpr int kRuns = 5;
-
-TimelineDocument makeTimeline() {
-    TimelineDocument d;
-    TrackKind kinds[] = {TrackKind::primaryVideo, TrackKind::overlayVideo, TrackKind::audio, TrackKind::audio};
-    for (TrackKind kind : kinds) {
-        TimelineTrack t;
-        t.kind = kind;
-        t.name = kind == TrackKind::audio ? "เสียงประกอบ" : "วิดีโอ";
-        t.isMagnetic = kind == TrackKind::primaryVideo;
-        d.tracks.push_back(t);
-    }
-    for (int i = 0; i < kItems; ++i) {
-        TimelineSegment s;
-        s.sourceURL = "file:///home/user/Videos/project/clips/%E0%B8%84%E0%B8%A5%E0%B8%B4%E0%B8%9B-" +
-                      std::to_string(i % 300) + ".mp4";
-        s.sourceStart = i * 0.37;
-        s.duration = 1.5 + (i % 7) * 0.033;
-        s.timelineStart = i * 1.9;
-        s.label = "พูดถึงสินค้าตัวที่ " + std::to_string(i);
-        s.scale = 1.0 + (i % 5) * 0.01;
-        for (int k = 0; k < 3; ++k) {
-            Keyframe key;
-            key.property = static_cast<KeyframeProperty>(k);
-            key.time = k * 0.5;
-            key.value = 1.0 + k * 0.0125;
-            key.easing = KeyframeEasing::easeInOut;
-            s.keyframes.push_back(key);
-        }
-        d.tracks[static_cast<std::size_t>(i % 4)].segments.push_back(std::move(s));
-    }
-    d.relayout();
-    return d;
-}
 
 RedivProjectFile makeProject() {
     RedivProjectFile file;
@@ -63,7 +30,7 @@ RedivProjectFile makeProject() {
     file.updatedAt = projectNow();
     file.name = "โปรเจกต์ทดสอบความเร็ว";
     file.mode = RedivMode::aiFull;
-    file.timeline = makeTimeline();
+    file.timeline = bench::makeTimeline();
     file.timelineSource = "ai-cut";
     std::vector<ClipVariant> variants;
     for (int v = 0; v < 5; ++v) {
@@ -118,7 +85,7 @@ int main() {
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
-    std::printf("project with a timeline of %d items, %.1f MB of project.json\n", kItems,
+    std::printf("project with a timeline of %d items, %.1f MB of project.json\n", bench::kTimelineItems,
                 static_cast<double>(size) / 1e6);
     std::printf("load:   %.1f ms per tolerant load\n", loadTotal / kRuns * 1000);
     std::printf("save:   %.1f ms per atomic save (with syncs)\n", saveTotal / kRuns * 1000);

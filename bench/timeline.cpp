@@ -6,45 +6,23 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_timeline.h"
 #include "timeline/timeline_json.h"
 
 using namespace rediv;
 
 namespace {
 
-constexpr int kItems = 10000;
 constexpr int kRuns = 5;
 
+// The shared timeline with transitions on every third segment and groups of
+// two main-track segments.
 TimelineDocument makeDocument() {
-    TimelineDocument d;
-    TrackKind kinds[] = {TrackKind::primaryVideo, TrackKind::overlayVideo, TrackKind::audio, TrackKind::audio};
-    for (TrackKind kind : kinds) {
-        TimelineTrack t;
-        t.kind = kind;
-        t.name = kind == TrackKind::audio ? "เสียงประกอบ" : "วิดีโอ";
-        t.isMagnetic = kind == TrackKind::primaryVideo;
-        d.tracks.push_back(t);
-    }
-    for (int i = 0; i < kItems; ++i) {
-        TimelineSegment s;
-        s.sourceURL = "file:///home/user/Videos/project/clips/%E0%B8%84%E0%B8%A5%E0%B8%B4%E0%B8%9B-" +
-                      std::to_string(i % 300) + ".mp4";
-        s.sourceStart = i * 0.37;
-        s.duration = 1.5 + (i % 7) * 0.033;
-        s.timelineStart = i * 1.9;
-        s.label = "พูดถึงสินค้าตัวที่ " + std::to_string(i);
-        s.scale = 1.0 + (i % 5) * 0.01;
-        for (int k = 0; k < 3; ++k) {
-            Keyframe key;
-            key.property = static_cast<KeyframeProperty>(k);
-            key.time = k * 0.5;
-            key.value = 1.0 + k * 0.0125;
-            key.easing = KeyframeEasing::easeInOut;
-            s.keyframes.push_back(key);
-        }
+    TimelineDocument d = bench::makeTimeline();
+    for (int i = 0; i < bench::kTimelineItems; ++i) {
+        TimelineSegment& s = d.tracks[static_cast<std::size_t>(i % 4)].segments[static_cast<std::size_t>(i / 4)];
         s.transitionOutSeconds = i % 3 == 0 ? 0.3 : 0;
         s.transitionKind = static_cast<TransitionKind>(i % 38);
-        d.tracks[static_cast<std::size_t>(i % 4)].segments.push_back(std::move(s));
     }
     d.relayout();
     const auto& main = d.tracks[0].segments;
@@ -85,7 +63,7 @@ int main() {
             return 1;
         }
     }
-    std::printf("timeline of %d items, %.1f MB of JSON\n", kItems, static_cast<double>(text->size()) / 1e6);
+    std::printf("timeline of %d items, %.1f MB of JSON\n", bench::kTimelineItems, static_cast<double>(text->size()) / 1e6);
     std::printf("load:  %.1f ms per load\n", loadTotal / kRuns * 1000);
     std::printf("write: %.1f ms per write\n", writeTotal / kRuns * 1000);
     return 0;

@@ -34,10 +34,3 @@ public:
 };
 
 } // namespace rediv
-
-namespace rediv {
-
-// The whole file; a missing or unreadable file fails with the system's reason.
-Result<std::string> readProjectBytes(const std::filesystem::path& path);
-
-} // namespace rediv

@@ -82,30 +82,3 @@ FileIO& FileIO::system() {
 }
 
 } // namespace rediv
-
-namespace rediv {
-
-Result<std::string> readProjectBytes(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Error::fromErrno("open", path.string(), errno);
-    std::string bytes;
-    char buffer[65536];
-    while (true) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            int saved = errno;
-            ::close(fd);
-            return Error::fromErrno("read", path.string(), saved);
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
-}
-
-} // namespace rediv

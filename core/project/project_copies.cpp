@@ -1,4 +1,5 @@
 #include "project/project_copies.h"
+#include "base/file_util.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,7 +25,7 @@ std::vector<std::string> namesWithPrefix(const fs::path& dir, std::string_view p
 }
 
 std::optional<std::string> readBytes(const fs::path& path) {
-    Result<std::string> bytes = readProjectBytes(path);
+    Result<std::string> bytes = readFileBytes(path);
     if (!bytes)
         return std::nullopt;
     return std::move(*bytes);
@@ -60,7 +61,7 @@ std::string clashSuffix(bool upper) {
 }
 
 Result<fs::path> backup(const fs::path& dir, ProjectDate now, FileIO& io, const Disposer& trash) {
-    Result<std::string> bytes = readProjectBytes(dir / "project.json");
+    Result<std::string> bytes = readFileBytes(dir / "project.json");
     if (!bytes)
         return bytes.error();
     Result<fs::path> copy = writeCopy(dir, std::string(backupPrefix) + fileStamp(now), *bytes, false, io);

@@ -1,4 +1,5 @@
 #include "project/project_duplicate.h"
+#include "base/file_util.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <algorithm>
@@ -189,7 +190,7 @@ Result<void> copyInto(const fs::path& source, const fs::path& newDir, const std:
     std::vector<std::string> oldDirs{source.string(), rootText};
     for (const std::string& relative : jsonFiles) {
         fs::path target = newDir / relative;
-        Result<std::string> bytes = readProjectBytes(target);
+        Result<std::string> bytes = readFileBytes(target);
         if (!bytes || bytes->find(oldID) == std::string::npos)
             continue;
         std::string rewritten = rewritePaths(*bytes, oldID, oldDirs, newDir.string());
@@ -330,7 +331,7 @@ std::string rewritePaths(std::string text, std::string_view oldID, const std::ve
 fs::path markerURL(const fs::path& dir) { return dir / std::string(markerName); }
 
 std::optional<Marker> readMarker(const fs::path& dir) {
-    Result<std::string> bytes = readProjectBytes(markerURL(dir));
+    Result<std::string> bytes = readFileBytes(markerURL(dir));
     if (!bytes)
         return std::nullopt;
     Result<JSONValue> json = parseJSON(*bytes);

@@ -1,4 +1,5 @@
 #include "project/project_header.h"
+#include "base/file_util.h"
 
 #include <algorithm>
 #include <map>
@@ -129,7 +130,7 @@ std::optional<ProjectStatus> projectStatusFromRawValue(std::string_view raw) {
 }
 
 std::optional<ProjectHeader> ProjectHeader::read(const fs::path& dir) {
-    Result<std::string> bytes = readProjectBytes(dir / "project.json");
+    Result<std::string> bytes = readFileBytes(dir / "project.json");
     if (!bytes)
         return std::nullopt;
     return decode(*bytes, dir);

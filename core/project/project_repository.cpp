@@ -1,4 +1,5 @@
 #include "project/project_repository.h"
+#include "base/file_util.h"
 
 #include <algorithm>
 #include <memory>
@@ -54,7 +55,7 @@ std::vector<RecentProject> ProjectRepository::recents(std::size_t limit) const {
 
 Result<PeekedProject> ProjectRepository::peek(const fs::path& dir) {
     fs::path path = projectFile(dir);
-    Result<std::string> bytes = readProjectBytes(path);
+    Result<std::string> bytes = readFileBytes(path);
     if (!bytes)
         return Error::notFound("ไม่พบ project.json (" + path.string() + ")");
     auto issues = std::make_shared<DecodeIssues>();
@@ -86,7 +87,7 @@ Result<void> ProjectRepository::save(const RedivProjectFile& file, const fs::pat
     // The writer refuses only NaN and infinities: heal them against the file
     // on disk and write the healed text instead.
     std::optional<std::string> previous;
-    if (Result<std::string> bytes = readProjectBytes(path))
+    if (Result<std::string> bytes = readFileBytes(path))
         previous = std::move(*bytes);
     Result<NonFiniteHeal::Healed> healed = NonFiniteHeal::encode(file, previous);
     if (!healed)

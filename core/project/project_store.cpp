@@ -1,4 +1,5 @@
 #include "project/project_store.h"
+#include "base/file_util.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,7 +59,7 @@ Result<ProjectLoadResult> loadChecked(const fs::path& dir) { return loadChecked(
 
 Result<ProjectLoadResult> loadChecked(const fs::path& dir, FileIO& io) {
     fs::path path = ProjectRepository::projectFile(dir);
-    Result<std::string> bytes = readProjectBytes(path);
+    Result<std::string> bytes = readFileBytes(path);
     if (!bytes)
         return Error::notFound("ไม่พบไฟล์โปรเจกต์ " + path.string());
     auto issues = std::make_shared<DecodeIssues>();
@@ -178,7 +179,7 @@ int cachedTranscriptCount(const fs::path& dir, const std::vector<std::string>& c
     int count = 0;
     for (const std::string& clip : clips) {
         Result<std::string> bytes =
-            readProjectBytes(dir / "analyze" / "transcripts" / (fs::path(clip).stem().string() + ".json"));
+            readFileBytes(dir / "analyze" / "transcripts" / (fs::path(clip).stem().string() + ".json"));
         if (!bytes)
             continue;
         Result<JSONValue> json = parseJSON(*bytes);

@@ -1,4 +1,5 @@
 #include "project/project_trash.h"
+#include "base/file_util.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -41,7 +42,7 @@ Result<void> renameFolder(const fs::path& from, const fs::path& to) {
 std::optional<ProjectHeader> headerOf(const fs::path& dir) { return ProjectHeader::read(dir); }
 
 std::optional<Meta> readMeta(const fs::path& entry) {
-    Result<std::string> bytes = readProjectBytes(entry / std::string(metaFileName));
+    Result<std::string> bytes = readFileBytes(entry / std::string(metaFileName));
     if (!bytes)
         return std::nullopt;
     return decodeMeta(*bytes);

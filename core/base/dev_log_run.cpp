@@ -1,6 +1,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 
 #include "base/dev_log_run.h"
+#include "base/file_util.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -32,20 +33,6 @@ std::size_t characters(std::string_view text) { return Graphemes::count(text); }
 
 int openForWriting(const std::filesystem::path& path) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-}
-
-void writeAll(int fd, std::string_view bytes) {
-    if (fd < 0)
-        return;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        done += static_cast<std::size_t>(n);
-    }
 }
 
 void closeFd(int& fd) {
@@ -282,7 +269,7 @@ void DevLogRun::event(std::string line) {
     m_queue->async([self = shared_from_this(), line = std::move(line)] {
         ++self->m_eventLines;
         if (self->m_events >= 0 && !self->m_finished)
-            writeAll(self->m_events, DevLog::redact(line) + "\n");
+            writeAllBytes(self->m_events, DevLog::redact(line) + "\n");
     });
 }
 
@@ -302,7 +289,7 @@ void DevLogRun::stderr(std::string_view bytes) {
 
 void DevLogRun::writeStderr(std::string_view bytes) {
     if (m_stderr >= 0 && !m_finished)
-        writeAll(m_stderr, DevLog::redact(repairUTF8(bytes)));
+        writeAllBytes(m_stderr, DevLog::redact(repairUTF8(bytes)));
 }
 
 void DevLogRun::flushStderrPending() {
@@ -356,7 +343,7 @@ void DevLogRun::timelineAt(std::string label, Clock::time_point at) {
             self->m_timeline = openForWriting(self->m_folder / "timeline.tsv");
         if (self->m_timeline < 0)
             return;
-        writeAll(self->m_timeline, "+" + format("%07.1f", t) + "\t" + label + "\n");
+        writeAllBytes(self->m_timeline, "+" + format("%07.1f", t) + "\t" + label + "\n");
     });
 }
 

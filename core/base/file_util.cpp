@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Result<void> writeAll(int fd, std::string_view bytes, const fs::path& path) {
+Result<void> writeAllAndSync(int fd, std::string_view bytes, const fs::path& path) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -28,6 +28,20 @@ Result<void> writeAll(int fd, std::string_view bytes, const fs::path& path) {
 }
 
 } // namespace
+
+bool writeAllBytes(int fd, std::string_view bytes) {
+    if (fd < 0)
+        return false;
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
 
 Result<std::string> readFileBytes(const fs::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -58,7 +72,7 @@ Result<void> createFileExclusively(const fs::path& path, std::string_view bytes,
         return Error::fromErrno("create", path.string(), errno);
     // The umask may have taken bits away; the caller's mode is what it asked for.
     ::fchmod(fd, mode);
-    Result<void> written = writeAll(fd, bytes, path);
+    Result<void> written = writeAllAndSync(fd, bytes, path);
     ::close(fd);
     if (!written) {
         ::unlink(path.c_str());
@@ -87,6 +101,15 @@ std::string_view trimBlanks(std::string_view text) {
     if (begin == std::string_view::npos)
         return {};
     std::size_t end = text.find_last_not_of(" \t");
+    return text.substr(begin, end - begin + 1);
+}
+
+std::string_view trimWhitespace(std::string_view text) {
+    constexpr std::string_view blanks = " \t\n\r\v\f";
+    std::size_t begin = text.find_first_not_of(blanks);
+    if (begin == std::string_view::npos)
+        return {};
+    std::size_t end = text.find_last_not_of(blanks);
     return text.substr(begin, end - begin + 1);
 }
 

@@ -14,6 +14,10 @@ namespace rediv {
 // The whole file as bytes; a missing or unreadable file fails with errno's text.
 Result<std::string> readFileBytes(const std::filesystem::path& path);
 
+// Writes all of `bytes` to `fd`, retrying interrupted and short writes; false
+// when the descriptor is invalid or a write fails (what was written stays).
+bool writeAllBytes(int fd, std::string_view bytes);
+
 // Creates `path` exclusively (O_EXCL|O_NOFOLLOW) with `mode`, writes `bytes`
 // and syncs; an existing entry of any kind, a link included, makes it fail.
 Result<void> createFileExclusively(const std::filesystem::path& path, std::string_view bytes, unsigned mode);
@@ -26,5 +30,8 @@ bool isRegularFile(const std::filesystem::path& path);
 
 // The text without leading and trailing spaces and tabs.
 std::string_view trimBlanks(std::string_view text);
+// The text without leading and trailing white space (space, tab, line breaks,
+// vertical tab, form feed).
+std::string_view trimWhitespace(std::string_view text);
 
 } // namespace rediv

@@ -8,6 +8,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "base/file_util.h"
+
 namespace rediv::MCPLog {
 namespace {
 
@@ -37,17 +39,6 @@ int logFile() {
     return fd;
 }
 
-void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
 } // namespace
 
 std::string formatLine(std::string_view level, std::string_view message) {
@@ -69,9 +60,9 @@ std::string formatLine(std::string_view level, std::string_view message) {
 void write(std::string_view level, std::string_view message) {
     const std::string line = formatLine(level, message);
     std::lock_guard guard(lock());
-    writeAll(STDERR_FILENO, line);
+    writeAllBytes(STDERR_FILENO, line);
     if (const int fd = logFile(); fd >= 0)
-        writeAll(fd, line);
+        writeAllBytes(fd, line);
 }
 
 void info(std::string_view message) {

@@ -6,6 +6,7 @@
 
 #include "base/utf8_repair.h"
 #include "mcp/mcp_log.h"
+#include "base/file_util.h"
 #include "mcp/mcp_resume.h"
 
 namespace rediv {
@@ -20,25 +21,14 @@ bool isSupportedVersion(std::string_view version) {
     return version == kMCPVersionLatest || version == kMCPVersionPrevious;
 }
 
-void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        // A closed or failing output drops the line; the server keeps reading
-        // so that the end of input still ends it in order.
-        if (n <= 0)
-            return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
 void sendTo(MCPStdioServer::Shared& shared, const MCPJSON& value) {
     std::string line = MCPJSONOps::line(value);
     line += '\n';
     std::lock_guard guard(shared.writeLock);
+    // A closed or failing output drops the line; the server keeps reading so
+    // that the end of input still ends it in order.
     if (shared.alive)
-        writeAll(shared.outputFD, line);
+        writeAllBytes(shared.outputFD, line);
 }
 
 std::string errorLogText(const std::string& method, const MCPError& error) {

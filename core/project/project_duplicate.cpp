@@ -20,15 +20,6 @@ namespace rediv::ProjectDuplicate {
 namespace fs = std::filesystem;
 namespace {
 
-std::string trim(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
 // A compiled pattern and its matches; the code is freed with the object.
 class Pattern {
 public:
@@ -210,15 +201,15 @@ Result<void> copyInto(const fs::path& source, const fs::path& newDir, const std:
 } // namespace
 
 std::string stripSuffix(std::string_view name) {
-    std::string trimmed = trim(name);
+    std::string trimmed = std::string(trimWhitespace(name));
     std::vector<Pattern::Match> match = suffixPattern().all(trimmed, true);
     if (match.empty())
         return trimmed;
-    return trim(std::string_view(trimmed).substr(0, match[0].begin));
+    return std::string(trimWhitespace(std::string_view(trimmed).substr(0, match[0].begin)));
 }
 
 std::optional<std::int64_t> recutNumber(std::string_view name) {
-    std::string trimmed = trim(name);
+    std::string trimmed = std::string(trimWhitespace(name));
     std::vector<Pattern::Match> match = suffixPattern().all(trimmed, true);
     if (match.empty())
         return std::nullopt;

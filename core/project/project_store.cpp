@@ -32,15 +32,6 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return out;
 }
 
-std::string trimmed(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
 } // namespace
 
 fs::path projectsBase(const fs::path& kitRoot, const RedivPaths& current) {
@@ -107,7 +98,7 @@ RenameOutcome rename(const fs::path& dir, std::string_view name, ProjectDate now
 }
 
 RenameOutcome rename(const fs::path& dir, std::string_view name, ProjectDate now, FileIO& io) {
-    std::string newName = trimmed(name);
+    std::string newName = std::string(trimWhitespace(name));
     if (newName.empty())
         return RenameOutcome::done;
     LockedProject::Opened opened = LockedProject::open(dir, "Dizezov rename");

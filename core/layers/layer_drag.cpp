@@ -26,6 +26,21 @@ std::optional<std::size_t> firstTrack(const TimelineDocument& doc, const UUID& i
     return std::nullopt;
 }
 
+// A drop on another row: where the item fits as asked it lands there; on a
+// track hover it takes the nearest free start, otherwise a new row beside.
+FreeDrop dropOnOtherRow(double p, double d, const FreeHover& hover, const std::vector<TimeRange>& taken) {
+    if (IntervalCollision::fits(p, d, taken))
+        return FreeDrop{p, FreeTarget::onTrack(hover.row), false};
+    if (hover.kind == FreeHover::Kind::track)
+        return FreeDrop{IntervalCollision::nearestFit(p, d, taken), FreeTarget::onTrack(hover.row), true};
+    return FreeDrop{p, FreeTarget::newLayerBeside(hover.row, hover.above), false};
+}
+
+// Whether a new row beside `row` would sit right where the item's own row is.
+bool besideOwnRow(std::size_t row, std::size_t own, bool above) {
+    return row == own || (row == own + 1 && above) || (row + 1 == own && !above);
+}
+
 // The free start nearest the wanted one within the swept interval; spans that
 // already overlap the item's current place do not block it.
 FreeDrop ownRowFit(double current, double duration, double wanted, std::vector<TimeRange> taken) {
@@ -113,19 +128,13 @@ std::optional<FreeDrop> resolveFreeDrag(const TimelineDocument& doc, const UUID&
         std::optional<std::size_t> row = usable(hover.row, false);
         if (!row)
             return stay;
-        const std::vector<TimeRange> taken = doc.occupied(*row, std::nullopt);
-        if (IntervalCollision::fits(p, d, taken))
-            return FreeDrop{p, FreeTarget::onTrack(hover.row), false};
-        if (hover.kind == FreeHover::Kind::track)
-            return FreeDrop{IntervalCollision::nearestFit(p, d, taken), FreeTarget::onTrack(hover.row), true};
-        return FreeDrop{p, FreeTarget::newLayerBeside(hover.row, hover.above), false};
+        return dropOnOtherRow(p, d, hover, doc.occupied(*row, std::nullopt));
     }
     case FreeHover::Kind::newRow: {
         std::optional<std::size_t> row = usable(hover.row, true);
         if (!row)
             return stay;
-        if (ownTrack.segments.size() == 1 &&
-            (*row == own || (*row == own + 1 && hover.above) || (*row + 1 == own && !hover.above)))
+        if (ownTrack.segments.size() == 1 && besideOwnRow(*row, own, hover.above))
             return stay;
         return FreeDrop{p, FreeTarget::newLayerBeside(hover.row, hover.above), false};
     }
@@ -227,19 +236,14 @@ std::optional<FreeDrop> resolveLayerDrag(const TimelineDocument& doc, const Laye
         std::optional<std::size_t> row = usable(hover.row, false);
         if (!row)
             return stay;
-        const std::vector<TimeRange> taken = occupiedOnRow(doc, *row, {ref});
-        if (IntervalCollision::fits(p, d, taken))
-            return FreeDrop{p, FreeTarget::onTrack(hover.row), false};
-        if (hover.kind == FreeHover::Kind::track)
-            return FreeDrop{IntervalCollision::nearestFit(p, d, taken), FreeTarget::onTrack(hover.row), true};
-        return FreeDrop{p, FreeTarget::newLayerBeside(hover.row, hover.above), false};
+        return dropOnOtherRow(p, d, hover, occupiedOnRow(doc, *row, {ref}));
     }
     case FreeHover::Kind::newRow: {
         std::optional<std::size_t> row = usable(hover.row, true);
         if (!row)
             return stay;
         const bool alone = rowItems(doc, *own).size() == 1 && doc.tracks[*own].segments.size() <= 1;
-        if (alone && (*row == *own || (*row == *own + 1 && hover.above) || (*row + 1 == *own && !hover.above)))
+        if (alone && besideOwnRow(*row, *own, hover.above))
             return stay;
         return FreeDrop{p, FreeTarget::newLayerBeside(hover.row, hover.above), false};
     }

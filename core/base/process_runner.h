@@ -45,7 +45,7 @@ void start(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle, Proce
 Outcome run(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle = std::make_shared<ProcessHandle>(),
             ProcessCallbacks callbacks = {}, std::stop_token stop = {});
 
-// For short probes: a spec without a time-out gets 10 seconds. No callbacks.
+// For short probes: a `ProcessSpec` without a time-out gets 10 seconds. No callbacks.
 Outcome runSync(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle = std::make_shared<ProcessHandle>());
 
 // The program to start for `name` on `path`: an absolute name when a file is

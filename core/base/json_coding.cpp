@@ -122,6 +122,15 @@ Result<std::string> JSONCoding<std::string>::decode(const JSONValue& json, const
     return json.asString();
 }
 
+Result<URL> JSONCoding<URL>::decode(const JSONValue& json, const JSONDecoder&) {
+    if (!json.isString())
+        return typeMismatch("URL", json);
+    std::optional<URL> url = URL::parse(json.asString());
+    if (!url)
+        return Error::invalidInput("Invalid URL string.");
+    return *url;
+}
+
 Result<UUID> JSONCoding<UUID>::decode(const JSONValue& json, const JSONDecoder&) {
     if (!json.isString())
         return typeMismatch("UUID", json);

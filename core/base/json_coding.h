@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/json_value.h"
+#include "base/url.h"
 #include "base/uuid.h"
 
 namespace rediv {
@@ -109,6 +110,14 @@ template <> struct JSONCoding<UUID> {
     static std::string describe(const UUID& value) { return value.uuidString(); }
 };
 
+// An absolute URL as its text; a text URL::parse refuses does not read.
+template <> struct JSONCoding<URL> {
+    static std::string typeName() { return "URL"; }
+    static Result<URL> decode(const JSONValue& json, const JSONDecoder&);
+    static JSONValue encode(const URL& value) { return value.absoluteString; }
+    static std::string describe(const URL& value) { return value.absoluteString; }
+};
+
 // Any JSON value kept as read (RawJSON); reading never fails.
 template <> struct JSONCoding<JSONValue> {
     static std::string typeName() { return "RawJSON"; }
@@ -202,6 +211,32 @@ template <JSONCodable T> struct JSONCoding<std::map<std::string, T>> {
         return out + "]";
     }
 };
+
+// Enumerations with values are written as an object with one member named
+// after the case. Reading looks only at members whose names are in `caseNames`
+// and fails with "Invalid number of keys found, expected one." unless exactly
+// one is there; it gives that case's position and value.
+struct OneCaseMember {
+    std::size_t index = 0;
+    const JSONValue* value = nullptr;
+};
+template <typename Names> Result<OneCaseMember> findOneCase(const JSONValue& json, const Names& caseNames) {
+    if (!json.isObject())
+        return typeMismatch("Dictionary", json);
+    OneCaseMember found;
+    int count = 0;
+    std::size_t index = 0;
+    for (std::string_view name : caseNames) {
+        if (const JSONValue* member = json.find(name)) {
+            ++count;
+            found = {index, member};
+        }
+        ++index;
+    }
+    if (count != 1)
+        return Error::invalidInput("Invalid number of keys found, expected one.");
+    return found;
+}
 
 // Strict reads of one field of a record's object, as a record's own decoder
 // uses them. A missing key fails decodeField and gives nothing in

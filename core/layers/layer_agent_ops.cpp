@@ -162,29 +162,20 @@ JSONValue encodeLayerTarget(const LayerTarget& target) {
 }
 
 Result<LayerTarget> decodeLayerTarget(const JSONValue& value) {
-    constexpr std::array<std::pair<std::string_view, LayerTarget::Kind>, 5> kCases{{
-        {"row", LayerTarget::Kind::row},
-        {"newAbove", LayerTarget::Kind::newAbove},
-        {"newBelow", LayerTarget::Kind::newBelow},
-        {"top", LayerTarget::Kind::top},
-        {"bottom", LayerTarget::Kind::bottom},
-    }};
+    constexpr std::array<std::string_view, 5> kNames{"row", "newAbove", "newBelow", "top", "bottom"};
+    constexpr std::array<LayerTarget::Kind, 5> kKinds{LayerTarget::Kind::row, LayerTarget::Kind::newAbove,
+                                                      LayerTarget::Kind::newBelow, LayerTarget::Kind::top,
+                                                      LayerTarget::Kind::bottom};
     if (!value.isObject())
         return Error::invalidInput("LayerTarget must be an object");
-    const JSONValue* payload = nullptr;
-    LayerTarget target;
-    int found = 0;
-    for (const auto& [key, kind] : kCases) {
-        if (const JSONValue* member = value.find(key)) {
-            ++found;
-            payload = member;
-            target.kind = kind;
-        }
-    }
-    if (found != 1)
-        return Error::invalidInput("Invalid number of keys found, expected one.");
+    Result<OneCaseMember> member = findOneCase(value, kNames);
+    if (!member)
+        return member.error();
+    const JSONValue* payload = member->value;
     if (!payload->isObject())
         return Error::invalidInput("LayerTarget: the case value must be an object");
+    LayerTarget target;
+    target.kind = kKinds[member->index];
     if (target.kind == LayerTarget::Kind::top || target.kind == LayerTarget::Kind::bottom)
         return target;
     const JSONValue* id = payload->find("_0");

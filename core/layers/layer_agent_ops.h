@@ -44,6 +44,12 @@ struct LayerTarget {
 JSONValue encodeLayerTarget(const LayerTarget& target);
 Result<LayerTarget> decodeLayerTarget(const JSONValue& value);
 
+template <> struct JSONCoding<LayerTarget> {
+    static std::string typeName() { return "LayerTarget"; }
+    static Result<LayerTarget> decode(const JSONValue& json, const JSONDecoder&) { return decodeLayerTarget(json); }
+    static JSONValue encode(const LayerTarget& target) { return encodeLayerTarget(target); }
+};
+
 // Why a layer lookup or operation cannot be done, in Thai for the agent and user.
 struct LayerOpRefusal {
     std::string message;

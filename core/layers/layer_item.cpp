@@ -29,25 +29,20 @@ JSONValue encodeLayerItemRef(const LayerItemRef& ref) {
 Result<LayerItemRef> decodeLayerItemRef(const JSONValue& value) {
     if (!value.isObject())
         return Error::invalidInput("LayerItemRef must be an object");
-    std::optional<LayerItemRef::Family> family;
-    const JSONValue* payload = nullptr;
-    int found = 0;
-    for (const auto& [candidate, key] : kFamilyKeys) {
-        if (const JSONValue* member = value.find(key)) {
-            ++found;
-            family = candidate;
-            payload = member;
-        }
-    }
-    if (found != 1)
-        return Error::invalidInput("Invalid number of keys found, expected one.");
+    std::array<std::string_view, kFamilyKeys.size()> names;
+    for (std::size_t i = 0; i < kFamilyKeys.size(); ++i)
+        names[i] = kFamilyKeys[i].second;
+    Result<OneCaseMember> member = findOneCase(value, names);
+    if (!member)
+        return member.error();
+    const JSONValue* payload = member->value;
     const JSONValue* id = payload->isObject() ? payload->find("_0") : nullptr;
     if (id == nullptr)
         return Error::invalidInput("LayerItemRef: missing \"_0\"");
     std::optional<UUID> parsed = id->isString() ? UUID::parse(id->asString()) : std::nullopt;
     if (!parsed)
         return Error::invalidInput("LayerItemRef: \"_0\" must be a UUID");
-    return LayerItemRef{*family, *parsed};
+    return LayerItemRef{kFamilyKeys[member->index].first, *parsed};
 }
 
 std::string_view rowName(LayerItemSort sort) {

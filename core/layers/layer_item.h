@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/json_coding.h"
 #include "base/json_value.h"
 #include "base/result.h"
 #include "base/uuid.h"
@@ -37,6 +38,12 @@ JSONValue encodeLayerItemRef(const LayerItemRef& ref);
 // Fails with "Invalid number of keys found, expected one." unless exactly one
 // family key is present.
 Result<LayerItemRef> decodeLayerItemRef(const JSONValue& value);
+
+template <> struct JSONCoding<LayerItemRef> {
+    static std::string typeName() { return "LayerItemRef"; }
+    static Result<LayerItemRef> decode(const JSONValue& json, const JSONDecoder&) { return decodeLayerItemRef(json); }
+    static JSONValue encode(const LayerItemRef& ref) { return encodeLayerItemRef(ref); }
+};
 
 // The kinds of things that share a row, in declared order.
 enum class LayerItemSort { video, effect, image, text, caption };

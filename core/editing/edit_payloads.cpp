@@ -1,0 +1,85 @@
+#include "editing/edit_payloads.h"
+
+namespace rediv {
+
+std::string_view rawValue(TextFindScope scope) {
+    switch (scope) {
+    case TextFindScope::captions:
+        return "captions";
+    case TextFindScope::titles:
+        return "titles";
+    case TextFindScope::all:
+        return "all";
+    }
+    return "all";
+}
+
+std::string_view rawValue(SoundRangeTarget target) {
+    switch (target) {
+    case SoundRangeTarget::speech:
+        return "speech";
+    case SoundRangeTarget::ambience:
+        return "ambience";
+    case SoundRangeTarget::all:
+        return "all";
+    }
+    return "all";
+}
+
+Result<SoundRangeAction> JSONCoding<SoundRangeAction>::decode(const JSONValue& json, const JSONDecoder& decoder) {
+    auto value = CaseUnion<SoundRangeAction::Value>::decode(json, decoder);
+    if (!value)
+        return value.error();
+    return SoundRangeAction{std::move(*value)};
+}
+
+JSONValue JSONCoding<SoundRangeAction>::encode(const SoundRangeAction& action) {
+    return CaseUnion<SoundRangeAction::Value>::encode(action.value);
+}
+
+Result<ColorChange> JSONCoding<ColorChange>::decode(const JSONValue& json, const JSONDecoder&) {
+    if (!json.isObject())
+        return typeMismatch("ColorChange", json);
+    if (json.find("shot") == nullptr)
+        return missingKey("shot");
+    return ColorChange{json};
+}
+
+Result<MotionCommand> JSONCoding<MotionCommand>::decode(const JSONValue& json, const JSONDecoder& decoder) {
+    if (!json.isObject())
+        return typeMismatch("MotionCommand", json);
+    Result<double> at = decodeField<double>(json, "at", decoder);
+    if (!at)
+        return at.error();
+    MotionCommand command{*at, json};
+    command.json.asObject().erase("at");
+    return command;
+}
+
+JSONValue JSONCoding<MotionCommand>::encode(const MotionCommand& command) {
+    JSONValue out = command.json.isObject() ? command.json : JSONValue::object();
+    out["at"] = command.at;
+    return out;
+}
+
+Result<LookEdit> JSONCoding<LookEdit>::decode(const JSONValue& json, const JSONDecoder& decoder) {
+    if (!json.isObject())
+        return typeMismatch("LookEdit", json);
+    if (json.find("change") == nullptr)
+        return missingKey("change");
+    Result<std::optional<double>> at = decodeFieldIfPresent<double>(json, "at", decoder);
+    if (!at)
+        return at.error();
+    LookEdit edit{*at, json};
+    edit.json.asObject().erase("at");
+    return edit;
+}
+
+JSONValue JSONCoding<LookEdit>::encode(const LookEdit& edit) {
+    JSONValue out = edit.json.isObject() ? edit.json : JSONValue::object();
+    if (edit.at)
+        out["at"] = *edit.at;
+    return out;
+}
+
+} // namespace rediv

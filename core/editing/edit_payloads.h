@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "base/json_coding.h"
+#include "editing/case_union_json.h"
+#include "timeline/enum_cases.h"
+
+namespace rediv {
+
+// Small values that pending edits carry and that no record of the timeline
+// stores itself.
+
+// Where find-and-replace looks.
+enum class TextFindScope { captions, titles, all };
+template <> struct EnumCases<TextFindScope> {
+    static constexpr std::string_view name = "TextFindScope";
+    static constexpr std::array all{TextFindScope::captions, TextFindScope::titles, TextFindScope::all};
+};
+std::string_view rawValue(TextFindScope scope);
+
+// Which sound a sound-range edit touches.
+enum class SoundRangeTarget { speech, ambience, all };
+template <> struct EnumCases<SoundRangeTarget> {
+    static constexpr std::string_view name = "SoundRangeTarget";
+    static constexpr std::array all{SoundRangeTarget::speech, SoundRangeTarget::ambience, SoundRangeTarget::all};
+};
+std::string_view rawValue(SoundRangeTarget target);
+
+namespace SoundRangeActions {
+
+struct Gain {
+    double dB = 0;
+    static constexpr std::string_view caseName = "gain";
+    template <typename F> static void fields(F&& f) { f("dB", &Gain::dB); }
+    friend bool operator==(const Gain&, const Gain&) = default;
+};
+struct Mute {
+    static constexpr std::string_view caseName = "mute";
+    template <typename F> static void fields(F&&) {}
+    friend bool operator==(const Mute&, const Mute&) = default;
+};
+
+} // namespace SoundRangeActions
+
+// What a sound-range edit does: {"gain":{"dB":-6}} or {"mute":{}}.
+struct SoundRangeAction {
+    using Gain = SoundRangeActions::Gain;
+    using Mute = SoundRangeActions::Mute;
+
+    using Value = std::variant<Gain, Mute>;
+    Value value;
+
+    friend bool operator==(const SoundRangeAction&, const SoundRangeAction&) = default;
+};
+
+template <> struct JSONCoding<SoundRangeAction> {
+    static std::string typeName() { return "SoundRangeAction"; }
+    static Result<SoundRangeAction> decode(const JSONValue& json, const JSONDecoder& decoder);
+    static JSONValue encode(const SoundRangeAction& action);
+};
+
+// FIXME: the colour changes, motion commands and look edits of pending edits
+// are kept as the JSON objects they were made or read as until the colour,
+// motion and look records join the core; what this area needs of them (the
+// time they act at) is read from that object.
+
+// One shot's proposed grade: a JSON object (its "shot", "grade", "fromKnown", "from").
+struct ColorChange {
+    JSONValue json = JSONValue::object();
+    friend bool operator==(const ColorChange&, const ColorChange&) = default;
+};
+
+// A motion graphic over the timeline starting at `at`; `json` holds its
+// other keys.
+struct MotionCommand {
+    double at = 0;
+    JSONValue json = JSONValue::object();
+    friend bool operator==(const MotionCommand&, const MotionCommand&) = default;
+};
+
+// A look change: `json` holds "change"; "at" is read into `at`.
+struct LookEdit {
+    std::optional<double> at;
+    JSONValue json = JSONValue::object();
+    friend bool operator==(const LookEdit&, const LookEdit&) = default;
+};
+
+template <> struct JSONCoding<ColorChange> {
+    static std::string typeName() { return "ColorChange"; }
+    static Result<ColorChange> decode(const JSONValue& json, const JSONDecoder&);
+    static JSONValue encode(const ColorChange& change) { return change.json; }
+};
+
+template <> struct JSONCoding<MotionCommand> {
+    static std::string typeName() { return "MotionCommand"; }
+    static Result<MotionCommand> decode(const JSONValue& json, const JSONDecoder&);
+    static JSONValue encode(const MotionCommand& command);
+};
+
+template <> struct JSONCoding<LookEdit> {
+    static std::string typeName() { return "LookEdit"; }
+    static Result<LookEdit> decode(const JSONValue& json, const JSONDecoder&);
+    static JSONValue encode(const LookEdit& edit);
+};
+
+} // namespace rediv

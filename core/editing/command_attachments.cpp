@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "base/kit_locator.h"
 #include "base/uuid.h"
 #include "platform/frame_grab.h"
@@ -42,16 +45,6 @@ bool isStoredCopy(const std::string& name) {
     return stem == lowerASCII(stem) && UUID::parse(stem).has_value();
 }
 
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            out += separator;
-        out += items[i];
-    }
-    return out;
-}
-
 } // namespace
 
 const std::vector<std::string>& extensions() {
@@ -62,7 +55,7 @@ const std::vector<std::string>& extensions() {
 std::optional<std::string> Intake::message() const {
     if (problems.empty())
         return std::nullopt;
-    return joined(problems, " \u00B7 ");
+    return fmt::format("{}", fmt::join(problems, " \u00B7 "));
 }
 
 fs::path defaultStore() {
@@ -103,7 +96,7 @@ Intake add(const std::vector<fs::path>& pictures, std::size_t existing, const fs
             intake.problems.push_back(name + ": อ่านรูปไม่ได้ (ไฟล์อาจเสีย)");
     }
     if (!leftOut.empty())
-        intake.problems.push_back("แนบได้สูงสุด 4 รูป \u2014 ไม่ได้แนบ " + joined(leftOut, ", ") + " (เอารูปเดิมออกก่อน)");
+        intake.problems.push_back("แนบได้สูงสุด 4 รูป \u2014 ไม่ได้แนบ " + fmt::format("{}", fmt::join(leftOut, ", ")) + " (เอารูปเดิมออกก่อน)");
     return intake;
 }
 

@@ -6,6 +6,10 @@
 #include <optional>
 #include <set>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "base/file_util.h"
 #include "base/saturating.h"
 #include "base/url.h"
 #include "editing/dropped_source_ranges.h"
@@ -56,24 +60,6 @@ std::string fixed(const char* format, double value) {
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
-}
-
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            out += separator;
-        out += items[i];
-    }
-    return out;
-}
-
-std::string trimmedNote(const std::string& text) {
-    const char* blanks = " \t\r\n\v\f";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 std::string colorTag(const TimelineSegment& segment) {
@@ -161,7 +147,7 @@ void markerLines(const TimelineDocument& doc, const Lists& lists, std::vector<st
             line += "จุด " + ms(marker.start) + " ms";
         else
             line += "ช่วง " + span(marker.start, marker.end) + " ms";
-        if (std::string note = trimmedNote(marker.note); !note.empty())
+        if (std::string note(trimWhitespace(marker.note)); !note.empty())
             line += " · โน้ต: " + note;
         out.push_back(std::move(line));
         const double lo = marker.start - 0.001;
@@ -286,7 +272,7 @@ std::string cutLine(const Lists& lists) {
         }
         items.push_back(std::move(item));
     }
-    return "รอยต่อภาพหลัก (cut_ms ทรานซิชัน): " + joined(items, " · ");
+    return "รอยต่อภาพหลัก (cut_ms ทรานซิชัน): " + fmt::format("{}", fmt::join(items, " · "));
 }
 
 std::string effectLine(const TimelineDocument& doc) {
@@ -303,7 +289,7 @@ std::string effectLine(const TimelineDocument& doc) {
         items.push_back("[" + span(effect.start, effect.start + effect.duration) + "] " +
                         std::string(rawValue(effect.kind)) + " " + fixed("%.1f", effect.intensity) +
                         effectSpeedTag(effect) + layerTagOf(doc, LayerItemRef::effect(effect.id)));
-    return "เอฟเฟกต์: " + joined(items, " · ");
+    return "เอฟเฟกต์: " + fmt::format("{}", fmt::join(items, " · "));
 }
 
 std::string soundClipLine(const TimelineDocument& doc) {
@@ -342,7 +328,7 @@ std::string soundClipLine(const TimelineDocument& doc) {
             item += " (ชั้นเสียง " + std::to_string(pair.lane) + ")";
         items.push_back(item + soundClipTag(clip, doc));
     }
-    return "เสียงประกอบบนไทม์ไลน์ (start ms ชื่อ volume fade_in/out ms · ยาว ms · id): " + joined(items, " · ");
+    return "เสียงประกอบบนไทม์ไลน์ (start ms ชื่อ volume fade_in/out ms · ยาว ms · id): " + fmt::format("{}", fmt::join(items, " · "));
 }
 
 void droppedLines(const TimelineDocument& doc, const Lists& lists, const SourceTranscripts& transcripts,
@@ -399,7 +385,7 @@ void soundLibraryLines(const std::vector<SoundEffect>& sounds, std::vector<std::
         }
         if (!names.empty())
             out.push_back("  " + std::string(rawValue(category)) + ": " +
-                          joined(std::vector<std::string>(names.begin(), names.end()), ", "));
+                          fmt::format("{}", fmt::join(names, ", ")));
     }
     std::vector<const SoundEffect*> favourites;
     for (const SoundEffect& sound : sounds) {
@@ -413,7 +399,7 @@ void soundLibraryLines(const std::vector<SoundEffect>& sounds, std::vector<std::
         const SoundEffect& sound = *favourites[i];
         std::string line = "  " + sound.name + " (" + std::string(rawValue(sound.category)) + ")";
         if (!sound.tags.empty())
-            line += " · ป้าย: " + joined(sound.tags, ", ");
+            line += " · ป้าย: " + fmt::format("{}", fmt::join(sound.tags, ", "));
         out.push_back(std::move(line));
     }
 }
@@ -430,7 +416,7 @@ void musicLines(const std::vector<MusicBed>& music, std::vector<std::string>& ou
         const MusicBed& track = music[i];
         std::string line = "  " + std::string(track.isFavorite ? "\u2B50 " : "") + track.name;
         if (!track.tags.empty())
-            line += " · ป้าย: " + joined(track.tags, ", ");
+            line += " · ป้าย: " + fmt::format("{}", fmt::join(track.tags, ", "));
         out.push_back(std::move(line));
     }
     if (music.size() > 40)
@@ -489,7 +475,7 @@ std::string text(const TimelineDocument& doc, const std::vector<SoundEffect>& so
     droppedLines(doc, lists, transcripts, sourceDurations, projectClips, out);
     soundLibraryLines(sounds, out);
     musicLines(music, out);
-    return joined(out, "\n");
+    return fmt::format("{}", fmt::join(out, "\n"));
 }
 
 } // namespace EditCommandBrief

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "base/file_util.h"
 #include "base/json_coding.h"
 
 namespace rediv {
@@ -16,14 +17,6 @@ constexpr double kTwo63 = 9223372036854775808.0;
 const JSONValue* member(const JSONValue& object, std::string_view key) {
     const JSONValue* value = object.find(key);
     return value == nullptr || value->isNull() ? nullptr : value;
-}
-
-std::string_view trimSpacesAndTabs(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
 }
 
 // from_chars skips no white space, never reads the locale and reports whether
@@ -48,7 +41,7 @@ std::optional<double> numberOf(const JSONValue& value) {
     if (value.isNumber())
         return std::isfinite(value.asNumber()) ? std::optional<double>(value.asNumber()) : std::nullopt;
     if (value.isString())
-        return parseDouble(trimSpacesAndTabs(value.asString()));
+        return parseDouble(trimBlanks(value.asString()));
     return std::nullopt;
 }
 
@@ -245,7 +238,7 @@ std::optional<std::vector<LookWordColourOp>> wordColors(const JSONValue& object,
     std::optional<std::vector<LookWordColourOp>> read = readableElements<LookWordColourOp>(member(object, key));
     if (!read)
         return read;
-    std::erase_if(*read, [](const LookWordColourOp& colour) { return trimSpacesAndTabs(colour.word).empty(); });
+    std::erase_if(*read, [](const LookWordColourOp& colour) { return trimBlanks(colour.word).empty(); });
     return read;
 }
 

@@ -1,21 +1,10 @@
 #include "editing/source_transcripts.h"
 
 #include "base/text_case.h"
+#include "base/file_util.h"
 #include "base/graphemes.h"
 
 namespace rediv {
-namespace {
-
-
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-} // namespace
-
 void SourceTranscripts::add(const std::string& clip, std::vector<Word> clipWords) {
     words[lowerCased(clip)] = std::move(clipWords);
 }
@@ -37,7 +26,7 @@ std::optional<std::string> SourceTranscripts::text(const std::string& clip, doub
     }
     if (!any)
         return std::nullopt;
-    joined = trimmed(joined);
+    joined = std::string(trimWhitespace(joined));
     if (joined.empty())
         return std::nullopt;
     if (Graphemes::count(joined) > limit)

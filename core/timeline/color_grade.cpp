@@ -10,6 +10,7 @@
 #include <unicode/ubrk.h>
 #include <unicode/unistr.h>
 
+#include "base/file_util.h"
 #include "base/saturating.h"
 
 namespace rediv {
@@ -110,14 +111,6 @@ std::string englishKey(std::string_view english) {
     return out;
 }
 
-std::string_view trimSpacesAndTabs(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::int64_t roundedHalfAway(double value) { return saturatingRound<std::int64_t>(value); }
 
 std::string percent(double strength) { return std::to_string(roundedHalfAway(strength * 100)) + "%"; }
@@ -153,7 +146,7 @@ std::optional<ColorFilter> parse(std::string_view word) {
         if (key == rawValue(filter) || key == englishKey(englishName(filter)))
             return filter;
     }
-    const std::string_view trimmed = trimSpacesAndTabs(word);
+    const std::string_view trimmed = trimBlanks(word);
     for (ColorFilter filter : EnumCases<ColorFilter>::all) {
         if (trimmed == thaiName(filter))
             return filter;

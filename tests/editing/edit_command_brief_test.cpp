@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -203,6 +204,80 @@ TEST(EditCommandBrief, ClipNamesAndTags) {
     EXPECT_EQ(speedTag(s), "");
     s.speed = 2;
     EXPECT_EQ(speedTag(s), " · ความเร็ว 2\u00D7");
+}
+
+} // namespace
+} // namespace rediv
+
+namespace rediv {
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+std::size_t countStarting(const std::vector<std::string>& all, const std::string& prefix) {
+    return static_cast<std::size_t>(
+        std::count_if(all.begin(), all.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+TEST(EditCommandBrief, MarkerPointsAndWindows) {
+    TimelineDocument doc;
+    TimelineTrack main = track(1, TrackKind::primaryVideo, "หลัก",
+                               {segment(2, "file:///a.mov", 0, 0.9995, 0), segment(3, "file:///a.mov", 1, 1, 0.9995),
+                                segment(4, "file:///b.mov", 0, 1, 10)});
+    doc.tracks = {main};
+    doc.markers = {TimelineMarker{fixedID(5), 1, 1.0, 1.04, " \n "}, TimelineMarker{fixedID(6), 2, 12.0, 12.05, ""}};
+    const std::vector<std::string> all = lines(EditCommandBrief::text(doc, {}, {}, {}, {}, {}));
+    EXPECT_EQ(countStarting(all, "#1 จุด 1000 ms"), 1u);
+    EXPECT_EQ(countStarting(all, "#2 ช่วง 12000\u201312050 ms"), 1u);
+    // The shot ending 0.0005 s before the point is listed; the one at 10 s is not.
+    EXPECT_EQ(countStarting(all, "   ภาพหลักตรงนี้: [1]"), 1u);
+    EXPECT_EQ(countStarting(all, "   ภาพหลักตรงนี้: [3]"), 0u);
+}
+
+TEST(EditCommandBrief, CutAwayRangesAreCapped) {
+    TimelineDocument doc;
+    std::vector<TimelineSegment> shots;
+    // Keep 0.1 s every so often so that 13 long and 5 short gaps are left out.
+    double cursor = 0;
+    int id = 10;
+    for (int i = 0; i < 13; ++i) {
+        shots.push_back(segment(id++, "file:///a.mov", cursor, 0.1, 0));
+        cursor += 0.1 + 0.3 + i * 0.01;
+    }
+    for (int i = 0; i < 5; ++i) {
+        shots.push_back(segment(id++, "file:///a.mov", cursor, 0.1, 0));
+        cursor += 0.1 + 0.2;
+    }
+    shots.push_back(segment(id++, "file:///a.mov", cursor, 0.1, 0));
+    doc.tracks = {track(1, TrackKind::primaryVideo, "หลัก", shots)};
+    doc.tracks[0].isMagnetic = true;
+    const std::vector<std::string> all =
+        lines(EditCommandBrief::text(doc, {}, {}, {{"file:///a.mov", cursor + 0.1}}, {}, {}));
+    EXPECT_EQ(countStarting(all, "  a source "), 12u);
+    EXPECT_EQ(countStarting(all, "  a: และอีก 1 ช่วงสั้นๆ"), 1u);
+    // The shortest long range (0.30 s) is the one left out.
+    EXPECT_EQ(countStarting(all, "  a source 100\u2013400 "), 0u);
+    EXPECT_EQ(countStarting(all, "  a source 500\u2013810 "), 1u);
+}
+
+TEST(EditCommandBrief, LibrariesAreCapped) {
+    std::vector<SoundEffect> sounds;
+    for (int i = 0; i < 31; ++i)
+        sounds.push_back({"/s.wav", "s" + std::to_string(100 + i), SoundCategory::click, false, true, {}, true, {}});
+    std::vector<MusicBed> music;
+    for (int i = 0; i < 41; ++i)
+        music.push_back({"/m.mp3", "m" + std::to_string(i), false, {}});
+    const std::vector<std::string> all = lines(EditCommandBrief::text(TimelineDocument{}, sounds, {}, {}, {}, music));
+    EXPECT_EQ(countStarting(all, "  click: s100, s101"), 1u);
+    EXPECT_EQ(countStarting(all, "  s1"), 30u);
+    EXPECT_EQ(countStarting(all, "  m"), 40u);
+    EXPECT_EQ(all.back(), "  และอีก 1 เพลง");
 }
 
 } // namespace

@@ -58,8 +58,8 @@ std::optional<DecoratePart> fromRaw(std::string_view raw) {
 
 std::string instruction(const std::set<DecoratePart>& parts, double seconds,
                         const std::optional<std::string>& keywordText) {
-    // A length that is not a number gives the minimums.
-    const double s = std::isnan(seconds) ? 0 : seconds;
+    // A length that is not finite gives the minimums.
+    const double s = std::isfinite(seconds) ? seconds : 0;
     const std::int64_t titleLimit = std::max<std::int64_t>(2, saturatingRound<std::int64_t>(s / 20));
     const std::int64_t sfxLimit = std::max<std::int64_t>(3, saturatingRound<std::int64_t>(std::max(0.25, s / 60) * 6));
     std::string out = "ตกแต่งคลิปนี้ \u2014 เนื้อหา ลำดับ และความยาว ผู้ใช้อนุมัติแล้ว **ห้ามใช้ cut หรือ restore** "

@@ -72,7 +72,7 @@ std::optional<std::string> dropNote(const EditCommandBrief::Op& op, TimeRange ra
     const double hi = range.upper * 1000 + 50;
     for (double p : positions) {
         if (p < lo || p > hi) {
-            char where[64];
+            char where[400]; // room for any double in %.1f
             std::snprintf(where, sizeof where, " @%.1f วิ", positions.front() / 1000);
             return op.op + where;
         }

@@ -20,7 +20,8 @@ TEST(DecoratePart, LimitsFollowTheClipLength) {
         const char* sfx;
     };
     const Row rows[] = {{10, "2", "3"}, {45, "2", "5"},  {60, "3", "6"},          {90, "5", "9"},
-                        {180, "9", "18"}, {0, "2", "3"}, {-30, "2", "3"}, {std::nan(""), "2", "3"}};
+                        {180, "9", "18"}, {0, "2", "3"}, {-30, "2", "3"}, {std::nan(""), "2", "3"},
+                        {HUGE_VAL, "2", "3"}};
     for (const Row& row : rows) {
         const std::string text = instruction({DecoratePart::titles, DecoratePart::sfx}, row.seconds, std::nullopt);
         EXPECT_NE(text.find("รวมไม่เกิน " + std::string(row.titles) + " อัน"), std::string::npos) << row.seconds;

@@ -90,6 +90,8 @@ TEST(EditCommandBriefLimited, DropsWhatLeavesTheRange) {
     Op allFlag = op("set_color");
     allFlag.all = true;
     allFlag.at_ms = 12000;
+    Op farAway = op("add_title");
+    farAway.at_ms = 1e300;
     Op hugeShot = op("set_speed");
     hugeShot.shot = INT64_MAX;
     const Row rows[] = {
@@ -120,6 +122,10 @@ TEST(EditCommandBriefLimited, DropsWhatLeavesTheRange) {
             EXPECT_EQ(kept.ops, std::vector<Op>{row.op});
         }
     }
+    auto [far, farNotes] = EditCommandBrief::limited({std::nullopt, std::vector<Op>{farAway}, std::nullopt}, {0, 20}, &doc);
+    ASSERT_EQ(farNotes.size(), 1u);
+    EXPECT_TRUE(farNotes[0].starts_with("add_title @1") && farNotes[0].ends_with(".0 วิ")) << farNotes[0];
+    EXPECT_GT(farNotes[0].size(), 290u);
     // Without a document shot numbers are not checked.
     auto [kept, dropped] = EditCommandBrief::limited({std::nullopt, std::vector<Op>{shot2}, std::nullopt}, {12.1, 20},
                                                      nullptr);

@@ -167,6 +167,32 @@ TEST(PendingEdit, TimeFollowsTheKind) {
     }
 }
 
+TEST(PendingEdit, WritesTheExactForm) {
+    struct Row {
+        K::Value kind;
+        const char* text;
+    };
+    const Row rows[] = {
+        {K::Zoom{3.5, true}, R"({"zoom":{"at":3.5,"cutIn":true}})"},
+        {K::Transition{std::nullopt, TransitionKind::dissolve, 0.5, {}},
+         R"({"transition":{"kind":"dissolve","params":{},"seconds":0.5}})"},
+        {K::LevelSpeech{}, R"({"levelSpeech":{}})"},
+        {K::SoundJobKind{SoundJob{SoundJob::FitMusicAs{MusicStyle::bed}}}, R"({"soundJob":{"_0":{"fitMusicAs":{"_0":"bed"}}}})"},
+        {K::SoundRange{1, 2, SoundRangeAction{SoundRangeAction::Gain{-6}}, SoundRangeTarget::speech, std::nullopt},
+         R"({"soundRange":{"action":{"gain":{"dB":-6}},"end":2,"start":1,"target":"speech"}})"},
+        {K::TextMotion{TextMotionTarget{TextMotionTarget::AllCaptions{}}, std::nullopt, OverlayMotion::fade, std::nullopt},
+         R"({"textMotion":{"outMotion":"fade","target":{"allCaptions":{}}}})"},
+        {K::Items{item(ItemEdit::Split{LayerItemRef::segment(kA), 3})},
+         R"({"items":{"_0":{"split":{"at":3,"item":{"segment":{"_0":"0A1B2C3D-0000-4000-8000-000000000001"}}}}}})"},
+        {K::SetLayer{LayerItemRef::effect(kA), LayerTarget::topmost(), 2},
+         R"({"setLayer":{"at":2,"item":{"effect":{"_0":"0A1B2C3D-0000-4000-8000-000000000001"}},"target":{"top":{}}}})"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(writeJSON(JSONCoding<K>::encode(K{row.kind})).value(), row.text);
+    }
+}
+
 TEST(PendingEdit, RecordKeysAndIdentity) {
     const char* text = R"({"id":"0a1b2c3d-0000-4000-8000-000000000001","kind":{"levelSpeech":{}},"title":"t","detail":""})";
     Result<PendingEdit> edit = decodeJSONText<PendingEdit>(text);

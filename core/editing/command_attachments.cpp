@@ -8,9 +8,9 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "base/kit_locator.h"
+#include "runtime/kit_locator.h"
 #include "base/uuid.h"
-#include "platform/frame_grab.h"
+#include "media/frame_grab.h"
 
 namespace rediv::CommandAttachments {
 namespace {

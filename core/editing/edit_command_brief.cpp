@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "base/file_util.h"
+#include "platform/file_util.h"
 #include "base/saturating.h"
 #include "base/url.h"
 #include "editing/dropped_source_ranges.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "base/file_util.h"
+#include "platform/file_util.h"
 #include "base/json_coding.h"
 
 namespace rediv {

@@ -4,7 +4,7 @@
 
 #include "base/text_case.h"
 #include "base/url.h"
-#include "platform/media_info.h"
+#include "media/media_info.h"
 
 namespace rediv {
 namespace {

@@ -7,7 +7,7 @@
 #include <unicode/unistr.h>
 
 #include "base/text_case.h"
-#include "base/dev_log.h"
+#include "runtime/dev_log.h"
 #include "base/graphemes.h"
 
 namespace rediv::EditReorderGate {

@@ -1,7 +1,7 @@
 #include "editing/source_transcripts.h"
 
 #include "base/text_case.h"
-#include "base/file_util.h"
+#include "platform/file_util.h"
 #include "base/graphemes.h"
 
 namespace rediv {

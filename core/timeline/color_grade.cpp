@@ -10,7 +10,7 @@
 #include <unicode/ubrk.h>
 #include <unicode/unistr.h>
 
-#include "base/file_util.h"
+#include "platform/file_util.h"
 #include "base/saturating.h"
 
 namespace rediv {

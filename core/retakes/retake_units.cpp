@@ -239,7 +239,7 @@ double timeOfScalar(int n, const RetakeTranscript::Sentence& s) {
         seen += k;
         last = w.start;
     }
-    if (trusted && seen >= wanted)
+    if (trusted && !s.words.empty() && seen >= wanted)
         return s.end;
     const double total = static_cast<double>(std::max<std::size_t>(1, spokenScalars(s.text)));
     return s.start + std::max(0.0, s.end - s.start) * std::min(static_cast<double>(wanted), total) / total;

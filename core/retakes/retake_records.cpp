@@ -118,6 +118,25 @@ private:
     std::optional<Error> m_error;
 };
 
+// The place fields a take and a cue share.
+template <typename Record> void readPlace(FieldReader& reader, Record& out) {
+    reader.read("clip", out.clip);
+    reader.read("sentence", out.sentence);
+    reader.read("start", out.start);
+    reader.read("end", out.end);
+    reader.read("text", out.text);
+}
+
+template <typename Record> JSONValue::Object placeObject(const Record& value) {
+    JSONValue::Object out;
+    encodeField(out, "clip", value.clip);
+    encodeField(out, "sentence", value.sentence);
+    encodeField(out, "start", value.start);
+    encodeField(out, "end", value.end);
+    encodeField(out, "text", value.text);
+    return out;
+}
+
 } // namespace
 
 Result<RetakeFinderOptions> JSONCoding<RetakeFinderOptions>::decode(const JSONValue& json,
@@ -161,11 +180,7 @@ Result<RetakeGroup::Take> JSONCoding<RetakeGroup::Take>::decode(const JSONValue&
         return typeMismatch(typeName(), json);
     RetakeGroup::Take out;
     FieldReader reader(json, decoder);
-    reader.read("clip", out.clip);
-    reader.read("sentence", out.sentence);
-    reader.read("start", out.start);
-    reader.read("end", out.end);
-    reader.read("text", out.text);
+    readPlace(reader, out);
     reader.read("complete", out.complete);
     if (reader.error())
         return *reader.error();
@@ -173,12 +188,7 @@ Result<RetakeGroup::Take> JSONCoding<RetakeGroup::Take>::decode(const JSONValue&
 }
 
 JSONValue JSONCoding<RetakeGroup::Take>::encode(const RetakeGroup::Take& value) {
-    JSONValue::Object out;
-    encodeField(out, "clip", value.clip);
-    encodeField(out, "sentence", value.sentence);
-    encodeField(out, "start", value.start);
-    encodeField(out, "end", value.end);
-    encodeField(out, "text", value.text);
+    JSONValue::Object out = placeObject(value);
     encodeField(out, "complete", value.complete);
     return out;
 }
@@ -188,11 +198,7 @@ Result<RetakeGroup::Cue> JSONCoding<RetakeGroup::Cue>::decode(const JSONValue& j
         return typeMismatch(typeName(), json);
     RetakeGroup::Cue out;
     FieldReader reader(json, decoder);
-    reader.read("clip", out.clip);
-    reader.read("sentence", out.sentence);
-    reader.read("start", out.start);
-    reader.read("end", out.end);
-    reader.read("text", out.text);
+    readPlace(reader, out);
     reader.read("kind", out.kind);
     reader.read("partial", out.partial);
     if (reader.error())
@@ -201,12 +207,7 @@ Result<RetakeGroup::Cue> JSONCoding<RetakeGroup::Cue>::decode(const JSONValue& j
 }
 
 JSONValue JSONCoding<RetakeGroup::Cue>::encode(const RetakeGroup::Cue& value) {
-    JSONValue::Object out;
-    encodeField(out, "clip", value.clip);
-    encodeField(out, "sentence", value.sentence);
-    encodeField(out, "start", value.start);
-    encodeField(out, "end", value.end);
-    encodeField(out, "text", value.text);
+    JSONValue::Object out = placeObject(value);
     encodeField(out, "kind", value.kind);
     encodeField(out, "partial", value.partial);
     return out;

@@ -1,6 +1,7 @@
 #include "retakes/retake_rules.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "retakes/retake_text.h"
 #include "retakes/retake_unicode.h"
@@ -18,41 +19,52 @@ bool equalAsText(std::u32string_view a, std::u32string_view b) {
     return a == b || RetakeUnicode::decomposed(a) == RetakeUnicode::decomposed(b);
 }
 
+// The steps both tests open with: too short never links, the same text or
+// a later core that begins with the whole earlier one always does.
+struct Opening {
+    RetakeUnicode::Scalars e;
+    RetakeUnicode::Scalars l;
+    std::size_t shorter = 0;
+    std::optional<bool> decided;
+};
+
+Opening opening(std::string_view earlierCore, std::string_view laterCore, int minCoreScalars) {
+    Opening o{RetakeUnicode::scalars(earlierCore), RetakeUnicode::scalars(laterCore), 0, std::nullopt};
+    o.shorter = std::min(o.e.size(), o.l.size());
+    if (static_cast<double>(o.shorter) < minCoreScalars)
+        o.decided = false;
+    else if (equalAsText(o.e, o.l) || beginsWith(o.l, o.e))
+        o.decided = true;
+    return o;
+}
+
 } // namespace
 
 bool RetakeRules::isRetake(std::string_view earlierCore, std::string_view laterCore) const {
-    const RetakeUnicode::Scalars e = RetakeUnicode::scalars(earlierCore);
-    const RetakeUnicode::Scalars l = RetakeUnicode::scalars(laterCore);
-    const std::size_t m = std::min(e.size(), l.size());
-    if (static_cast<double>(m) < minCoreScalars)
-        return false;
-    if (equalAsText(e, l) || beginsWith(l, e))
-        return true;
-    const double earlier = static_cast<double>(e.size());
-    const std::size_t p = RetakeThaiText::commonPrefixLength(e, l);
+    const Opening o = opening(earlierCore, laterCore, minCoreScalars);
+    if (o.decided)
+        return *o.decided;
+    const double earlier = static_cast<double>(o.e.size());
+    const std::size_t p = RetakeThaiText::commonPrefixLength(o.e, o.l);
     if (p >= 4 && static_cast<double>(p) >= earlier * prefixShare)
         return true;
-    if (!fitsRetakeTable(e.size(), l.size()))
+    if (!fitsRetakeTable(o.e.size(), o.l.size()))
         return false;
-    const std::size_t r = RetakeThaiText::longestCommonRun(e, l);
+    const std::size_t r = RetakeThaiText::longestCommonRun(o.e, o.l);
     if (static_cast<double>(r) >= runMinScalars && static_cast<double>(r) >= earlier * runShare)
         return true;
-    if (m < 6)
+    if (o.shorter < 6)
         return false;
-    return RetakeThaiText::dice(e, l) >= diceMin;
+    return RetakeThaiText::dice(o.e, o.l) >= diceMin;
 }
 
 bool RetakeRules::isStutter(std::string_view earlierCore, std::string_view laterCore) const {
-    const RetakeUnicode::Scalars e = RetakeUnicode::scalars(earlierCore);
-    const RetakeUnicode::Scalars l = RetakeUnicode::scalars(laterCore);
-    const std::size_t m = std::min(e.size(), l.size());
-    if (static_cast<double>(m) < minCoreScalars)
+    const Opening o = opening(earlierCore, laterCore, minCoreScalars);
+    if (o.decided)
+        return *o.decided;
+    if (o.shorter < 6 || !fitsRetakeTable(o.e.size(), o.l.size()))
         return false;
-    if (equalAsText(e, l) || beginsWith(l, e))
-        return true;
-    if (m < 6 || !fitsRetakeTable(e.size(), l.size()))
-        return false;
-    return RetakeThaiText::editSimilarity(e, l) >= 0.85;
+    return RetakeThaiText::editSimilarity(o.e, o.l) >= 0.85;
 }
 
 } // namespace rediv

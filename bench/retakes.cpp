@@ -35,7 +35,7 @@ const std::vector<std::string> kLines{
     "อันนี้คือเมล็ดกาแฟคั่วกลาง กลิ่นจะออกช็อกโกแลตหน่อยๆ",
 };
 
-// One clip: 100 sentences, a third of them said again right after.
+// One clip: 75 lines, a third of them said again right after (about 100 sentences).
 CutSentences::Loaded clipsWithEnergy(int clips, std::vector<std::optional<AudioEnergy>>& energies) {
     std::mt19937 random(41);
     CutSentences::Loaded loaded;
@@ -44,7 +44,7 @@ CutSentences::Loaded clipsWithEnergy(int clips, std::vector<std::optional<AudioE
         t.clip = "clip-" + std::to_string(c);
         AudioEnergy energy;
         double at = 0.5;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 75; ++i) {
             const std::string& line = kLines[random() % kLines.size()];
             const double length = 1.5 + static_cast<double>(random() % 30) / 10;
             t.sentences.push_back({line, at, at + length, {{line, at, at + length}}});

@@ -121,6 +121,10 @@ bool RetakeFillerWords::isExclamationOnly(std::string_view text) const {
     return consumes(text, joined({&exclamations, &wholePhrase, &particles})) && !isFillerOnly(text);
 }
 
+bool RetakeFillerWords::isFillerOrExclamationOnly(std::string_view text) const {
+    return consumes(text, joined({&exclamations, &wholePhrase, &particles}));
+}
+
 std::string RetakeFillerWords::stripLeading(std::string_view text) const { return stripEnd(text, leading, true); }
 
 std::string RetakeFillerWords::stripTrailingParticles(std::string_view text) const {

@@ -28,6 +28,8 @@ struct RetakeFillerWords {
     static bool consumes(std::string_view text, const std::vector<std::string>& words);
     bool isFillerOnly(std::string_view text) const;
     bool isExclamationOnly(std::string_view text) const;
+    // isFillerOnly or isExclamationOnly.
+    bool isFillerOrExclamationOnly(std::string_view text) const;
     // Leading hesitations removed, never the whole text.
     std::string stripLeading(std::string_view text) const;
     // Trailing particles removed, never the whole text.

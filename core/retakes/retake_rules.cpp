@@ -19,8 +19,9 @@ bool equalAsText(std::u32string_view a, std::u32string_view b) {
     return a == b || RetakeUnicode::decomposed(a) == RetakeUnicode::decomposed(b);
 }
 
-// The steps both tests open with: too short never links, the same text or
-// a later core that begins with the whole earlier one always does.
+// The steps both tests open with: too short a core, or a pair beyond the
+// table limit, never links; the same text or a later core that begins with
+// the whole earlier one always does.
 struct Opening {
     RetakeUnicode::Scalars e;
     RetakeUnicode::Scalars l;
@@ -31,7 +32,7 @@ struct Opening {
 Opening opening(std::string_view earlierCore, std::string_view laterCore, int minCoreScalars) {
     Opening o{RetakeUnicode::scalars(earlierCore), RetakeUnicode::scalars(laterCore), 0, std::nullopt};
     o.shorter = std::min(o.e.size(), o.l.size());
-    if (static_cast<double>(o.shorter) < minCoreScalars)
+    if (static_cast<double>(o.shorter) < minCoreScalars || !fitsRetakeTable(o.e.size(), o.l.size()))
         o.decided = false;
     else if (equalAsText(o.e, o.l) || beginsWith(o.l, o.e))
         o.decided = true;
@@ -48,8 +49,6 @@ bool RetakeRules::isRetake(std::string_view earlierCore, std::string_view laterC
     const std::size_t p = RetakeThaiText::commonPrefixLength(o.e, o.l);
     if (p >= 4 && static_cast<double>(p) >= earlier * prefixShare)
         return true;
-    if (!fitsRetakeTable(o.e.size(), o.l.size()))
-        return false;
     const std::size_t r = RetakeThaiText::longestCommonRun(o.e, o.l);
     if (static_cast<double>(r) >= runMinScalars && static_cast<double>(r) >= earlier * runShare)
         return true;
@@ -62,7 +61,7 @@ bool RetakeRules::isStutter(std::string_view earlierCore, std::string_view later
     const Opening o = opening(earlierCore, laterCore, minCoreScalars);
     if (o.decided)
         return *o.decided;
-    if (o.shorter < 6 || !fitsRetakeTable(o.e.size(), o.l.size()))
+    if (o.shorter < 6)
         return false;
     return RetakeThaiText::editSimilarity(o.e, o.l) >= 0.85;
 }

@@ -66,7 +66,9 @@ std::string core(std::string_view text, const RetakeFillerWords& fillers) {
     std::string out;
     for (const std::string& phrase : phrases(text)) {
         const std::string cleaned = RetakeUnicode::lowercased(stripPunctuation(phrase));
-        if (fillers.isFillerOnly(cleaned) || fillers.isExclamationOnly(cleaned))
+        // Filler-only or exclamation-only: together, nothing but words of the
+        // three lists (one test instead of three).
+        if (fillers.isFillerOrExclamationOnly(cleaned))
             continue;
         out += fillers.stripTrailingParticles(fillers.stripLeading(cleaned));
     }

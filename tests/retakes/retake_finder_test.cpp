@@ -6,7 +6,10 @@
 #include <random>
 
 #include "base/file_util.h"
+#include "retakes/cut_sentences.h"
 #include "retakes/retake_cuts.h"
+#include "retakes/retake_noise.h"
+#include "retakes/retake_unicode.h"
 #include "retakes/retake_units.h"
 #include "retakes/retakes_fixture.h"
 #include "support/test_support.h"
@@ -143,12 +146,19 @@ TEST(RetakeFinder, SeededPropertiesHold) {
 }
 
 TEST(RetakeFinder, ARunawaySentenceIsNeitherLinkedNorMatched) {
-    std::string runaway;
-    for (int i = 0; i < 5000; ++i)
-        runaway += "กขคงจฉชซฌญ";
+    // 50,000 scalars of Thai letters that are no noise, said twice: the pair
+    // is beyond the table limit, so the search neither links nor matches it.
+    std::mt19937 random(7);
+    std::u32string letters;
+    for (int i = 0; i < 50000; ++i)
+        letters.push_back(static_cast<char32_t>(0x0E01 + random() % 46));
+    const std::string runaway = RetakeUnicode::utf8(letters);
+    ASSERT_FALSE(RetakeNoiseCheck::isNoise(runaway));
     const auto t = test::transcript("a", {sentence(runaway, 0, 100), sentence(runaway, 101, 200)}, 300);
-    const RetakeFindings findings = RetakeFinder::find({t});
-    EXPECT_TRUE(findings.groups.empty());
+    const CutSentences::FreeCut cut = CutSentences::freeCut({{t}, {t}});
+    EXPECT_TRUE(cut.findings.groups.empty());
+    EXPECT_TRUE(cut.repeats.empty());
+    EXPECT_TRUE(cut.retakes.empty());
 }
 
 } // namespace

@@ -139,6 +139,7 @@ TEST(RetakeRules, PairsBeyondTheTableLimitDoNotMatch) {
     EXPECT_FALSE(fitsRetakeTable(4000, 4000));
     EXPECT_FALSE(RetakeRules().isStutter(a, b));
     EXPECT_FALSE(RetakeRules().isRetake(a, b));
+    EXPECT_FALSE(RetakeRules().isRetake(a, a));
 }
 
 } // namespace

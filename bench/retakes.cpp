@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/process_runner.h"
+#include "runtime/process_runner.h"
 #include "retakes/cut_sentences.h"
 
 using namespace rediv;

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "base/saturating.h"
-#include "platform/audio_level.h"
+#include "media/audio_level.h"
 
 namespace rediv {
 

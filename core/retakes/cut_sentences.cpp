@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <future>
 
-#include "base/dev_log.h"
+#include "runtime/dev_log.h"
 #include "retakes/collapsed_takes.h"
 #include "retakes/retake_unicode.h"
 #include "retakes/retake_units.h"

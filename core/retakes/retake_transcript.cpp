@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/file_util.h"
+#include "platform/file_util.h"
 #include "base/json_value.h"
 #include "retakes/retake_unicode.h"
 #include "timeline/speech_span_files.h"

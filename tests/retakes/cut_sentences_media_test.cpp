@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "base/dev_log.h"
+#include "runtime/dev_log.h"
 #include "support/test_support.h"
 
 namespace rediv {

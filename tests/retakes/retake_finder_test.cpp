@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <random>
 
-#include "base/file_util.h"
+#include "platform/file_util.h"
 #include "retakes/cut_sentences.h"
 #include "retakes/retake_cuts.h"
 #include "retakes/retake_noise.h"

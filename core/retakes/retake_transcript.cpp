@@ -147,6 +147,20 @@ std::vector<RetakeTranscript::Sentence> phraseMode(const std::vector<Piece>& phr
     return sentences;
 }
 
+// The transcript of one source file, or an empty one under its clip name.
+RetakeTranscript loadOne(const std::filesystem::path& projectDir, const std::filesystem::path& source) {
+    std::string clip = clipName(source);
+    if (std::optional<std::filesystem::path> file = SpeechSpanFiles::transcriptFile(source, projectDir)) {
+        if (Result<std::string> bytes = readFileBytes(*file)) {
+            if (std::optional<RetakeTranscript> parsed = RetakeTranscript::parse(clip, *bytes))
+                return std::move(*parsed);
+        }
+    }
+    RetakeTranscript empty;
+    empty.clip = std::move(clip);
+    return empty;
+}
+
 } // namespace
 
 double RetakeTranscript::Sentence::duration() const {
@@ -173,20 +187,6 @@ std::optional<RetakeTranscript> RetakeTranscript::parse(std::string clip, std::s
     transcript.duration = duration;
     transcript.sentences = words.size() >= raw.size() ? sentenceMode(all, duration) : phraseMode(words, raw, duration);
     return transcript;
-}
-
-RetakeTranscript RetakeTranscript::loadOne(const std::filesystem::path& projectDir,
-                                           const std::filesystem::path& source) {
-    std::string clip = clipName(source);
-    if (std::optional<std::filesystem::path> file = SpeechSpanFiles::transcriptFile(source, projectDir)) {
-        if (Result<std::string> bytes = readFileBytes(*file)) {
-            if (std::optional<RetakeTranscript> parsed = parse(clip, *bytes))
-                return std::move(*parsed);
-        }
-    }
-    RetakeTranscript empty;
-    empty.clip = std::move(clip);
-    return empty;
 }
 
 std::vector<RetakeTranscript> RetakeTranscript::load(const std::filesystem::path& projectDir,

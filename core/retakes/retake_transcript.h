@@ -41,8 +41,6 @@ struct RetakeTranscript {
     // parsable transcript file gets an empty one under its clip name.
     static std::vector<RetakeTranscript> load(const std::filesystem::path& projectDir,
                                               const std::vector<std::filesystem::path>& sources);
-    // The transcript of one source file, or an empty one.
-    static RetakeTranscript loadOne(const std::filesystem::path& projectDir, const std::filesystem::path& source);
 
     friend bool operator==(const RetakeTranscript&, const RetakeTranscript&) = default;
 };

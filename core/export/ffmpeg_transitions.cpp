@@ -86,7 +86,20 @@ bool isBuilt(TransitionKind kind) {
     case TransitionKind::spinZoom:
     case TransitionKind::crossZoom:
     case TransitionKind::stretch:
-    case TransitionKind::swirl: return true;
+    case TransitionKind::swirl:
+    case TransitionKind::zoomBlur:
+    case TransitionKind::whipPan:
+    case TransitionKind::glitch:
+    case TransitionKind::pixelate:
+    case TransitionKind::flashCut:
+    case TransitionKind::lightLeak:
+    case TransitionKind::rgbSplit:
+    case TransitionKind::filmBurn:
+    case TransitionKind::ripple:
+    case TransitionKind::flashBright:
+    case TransitionKind::zoomOut:
+    case TransitionKind::cameraShake:
+    case TransitionKind::flip: return true;
     default: return false;
     }
 }
@@ -118,6 +131,13 @@ std::vector<std::string> chains(const Ctx& ctx, bool fullFrameLater) {
     case TransitionKind::crossZoom:
     case TransitionKind::stretch:
     case TransitionKind::swirl: return halves(ctx);
+    case TransitionKind::rgbSplit:
+    case TransitionKind::filmBurn: return mixThenLook(ctx);
+    case TransitionKind::ripple: return ripple(ctx);
+    case TransitionKind::flashBright: return flashBright(ctx);
+    case TransitionKind::zoomOut: return zoomOut(ctx);
+    case TransitionKind::cameraShake: return cameraShake(ctx);
+    case TransitionKind::flip: return flip(ctx);
     case TransitionKind::whipPan:
     case TransitionKind::zoomBlur:
     case TransitionKind::lightLeak:
@@ -152,9 +172,5 @@ std::optional<std::vector<std::string>> fullFramePass(TransitionKind kind, const
     return post(ctx, input, output);
 }
 
-std::optional<std::vector<std::string>> post(const Ctx&, const std::string&, const std::string&) {
-    // FIXME: the zoom blur, whip, pixelate, glitch, light leak and flash looks.
-    return std::nullopt;
-}
 
 } // namespace rediv::FFmpegTransitions

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/transition_context.h"
@@ -52,6 +55,29 @@ std::string blindsLeaf(const Ctx& ctx, const Frame& frame);
 std::vector<std::string> halves(const Ctx& ctx);
 // One weighted sample of a picture moved by `move` (optionally only where it lands).
 std::string geqTerm(const Affine& move, double weight, bool covered);
+
+// Lens rings with a growing reveal; a cut under a tinted flash.
+std::vector<std::string> ripple(const Ctx& ctx);
+std::vector<std::string> flashBright(const Ctx& ctx);
+
+// The outgoing card shrinks with a soft shadow; both pictures shake as one camera.
+std::vector<std::string> zoomOut(const Ctx& ctx);
+std::vector<std::string> cameraShake(const Ctx& ctx);
+// Along one axis: (cell, coverage) of a centred picture of `scale` on 8-pixel cells, blurred.
+std::vector<std::pair<long long, double>> zoomOutShadowProfile(double length, double scale, double shortSide);
+// The profile as a piecewise-linear expression of a coordinate.
+std::string ramps(const std::vector<std::pair<long long, double>>& profile, const std::string& x);
+
+// The card flip, and the projective solve it uses (nothing when a pivot vanishes).
+std::vector<std::string> flip(const Ctx& ctx);
+std::optional<std::array<double, 9>> homography(const std::array<std::pair<double, double>, 4>& from,
+                                                const std::array<std::pair<double, double>, 4>& to);
+
+// A mix, then a look on the 4:4:4 copy (rgbSplit, filmBurn).
+std::vector<std::string> mixThenLook(const Ctx& ctx);
+// A sharp and a blurred copy of a picture mixed per plane and frame.
+std::vector<std::string> withBlur(const Ctx& ctx, const std::string& input, const std::string& output, double sigma,
+                                  const std::string& tag, const std::function<std::string(int, const Frame&)>& term);
 
 // The post looks (zoom blur, whip blur, pixelate, glitch, light leak, flash):
 // none for any other kind.

@@ -71,6 +71,23 @@ std::vector<double> frameLumas(const std::filesystem::path& video, int width, in
     return lumas;
 }
 
+std::vector<PlaneMeans> framePlanes(const std::filesystem::path& video, int width, int height) {
+    const RunOutput out = runProgram({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-i",
+                                      video.string(), "-f", "rawvideo", "-pix_fmt", "yuv420p", "-"});
+    const std::size_t luma = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::size_t chroma = static_cast<std::size_t>((width + 1) / 2) * static_cast<std::size_t>((height + 1) / 2);
+    auto mean = [&](std::size_t at, std::size_t count) {
+        double sum = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            sum += static_cast<unsigned char>(out.out[at + i]);
+        return sum / static_cast<double>(count);
+    };
+    std::vector<PlaneMeans> frames;
+    for (std::size_t at = 0; at + luma + 2 * chroma <= out.out.size(); at += luma + 2 * chroma)
+        frames.push_back({mean(at, luma), mean(at + luma, chroma), mean(at + luma + chroma, chroma)});
+    return frames;
+}
+
 int frameCount(const std::filesystem::path& video) {
     const RunOutput out = runProgram({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
                                       "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", video.string()});

@@ -29,6 +29,14 @@ std::string runPlan(const FFmpegExport::Plan& plan, const std::filesystem::path&
 // Mean luma of every frame of a video (decoded at its own size).
 std::vector<double> frameLumas(const std::filesystem::path& video, int width, int height);
 
+// Mean Y, Cb and Cr of every frame of a video (limited range as stored).
+struct PlaneMeans {
+    double y = 0;
+    double cb = 0;
+    double cr = 0;
+};
+std::vector<PlaneMeans> framePlanes(const std::filesystem::path& video, int width, int height);
+
 // Frames of a video as ffprobe counts them; -1 when it cannot be read.
 int frameCount(const std::filesystem::path& video);
 

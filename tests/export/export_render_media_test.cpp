@@ -12,17 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A lossless clip whose frame N has luma 16 + 2N (64×36, 30 fps, 2 s) and a tone.
-fs::path frameIndexClip(const fs::path& dir) {
-    const fs::path clip = dir / "index.mkv";
-    EXPECT_TRUE(test::ffmpeg({"-f", "lavfi", "-i",
-                              "color=c=black:s=64x36:r=30:d=2,format=yuv420p,geq=lum='16+2*N':cb=128:cr=128", "-f",
-                              "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=2", "-c:v", "libx264",
-                              "-qp", "0", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "pcm_s16le",
-                              "-shortest", clip.string()}));
-    return clip;
-}
-
 FFmpegExport::PlanRequest request(const fs::path& output) {
     FFmpegExport::PlanRequest r;
     r.output = output.string();
@@ -37,7 +26,7 @@ int sourceFrame(double luma) { return static_cast<int>(std::lround((luma - 16) /
 
 TEST(ExportRender, RetakeOrderGivesTheExpectedFrames) {
     test::TempDir dir;
-    const std::string url = test::exportURL(frameIndexClip(dir.path()));
+    const std::string url = test::exportURL(test::mediaDir() / "frame-index.mkv");
     // The later take first, then an earlier window of the same file.
     const TimelineDocument doc =
         test::mainRowDocument({test::clipAt(url, 1.0, 0.5, 0), test::clipAt(url, 0.2, 0.3, 0.5)});

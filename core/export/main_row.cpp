@@ -31,13 +31,6 @@ std::optional<Error> PlanBuilder::unsupported() const {
         if (isDrawnKind(effect.kind))
             return Error::internal("ยังส่งออกเอฟเฟกต์ภาพ \"" + std::string(VideoEffectKinds::label(effect.kind)) +
                                    "\" ไม่ได้ในรุ่นนี้");
-    for (const TimelineTrack& track : m_doc.tracks)
-        for (const TimelineSegment& s : track.segments)
-            if (s.splitPrior && s.state != SegmentState::ignored)
-                return Error::internal("ยังส่งออกภาพแบ่งจอไม่ได้ในรุ่นนี้");
-    for (const OverlayItem& item : m_doc.visibleOverlays())
-        if (item.kind == OverlayKind::image && item.label == "เส้นแบ่งจอ")
-            return Error::internal("ยังส่งออกภาพแบ่งจอไม่ได้ในรุ่นนี้");
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "export/forward_music.h"
 #include "export/lane_effects.h"
 #include "export/sound_graph.h"
+#include "export/split_divider.h"
 
 namespace rediv::FFmpegExport {
 
@@ -170,6 +171,13 @@ Result<Plan> PlanBuilder::build() {
         if (!lines)
             continue;
         m_chains.insert(m_chains.end(), lines->begin(), lines->end());
+        current = out;
+    }
+
+    // 13. Split-screen dividers.
+    {
+        auto [lines, out] = FFmpegSplitDivider::chains(m_doc, W, H, current, "divided");
+        m_chains.insert(m_chains.end(), lines.begin(), lines.end());
         current = out;
     }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/uuid.h"
-#include "platform/export_preset.h"
+#include "media/export_preset.h"
 #include "timeline/matte_key.h"
 #include "timeline/stabilize_key.h"
 

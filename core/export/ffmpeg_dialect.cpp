@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "base/process_runner.h"
+#include "runtime/process_runner.h"
 
 namespace rediv {
 

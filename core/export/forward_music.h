@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/time_range.h"
-#include "platform/composition_builder.h"
+#include "media/composition_builder.h"
 #include "timeline/sound_records.h"
 
 namespace rediv {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/composition_builder.h"
+#include "media/composition_builder.h"
 
 namespace rediv::FFmpegExport {
 

@@ -70,6 +70,13 @@ std::optional<double> looseNumber(const JSONValue& value) {
     return std::nullopt;
 }
 
+std::optional<std::string> nonEmptyText(const JSONValue& object, std::string_view key) {
+    const JSONValue* value = object.find(key);
+    if (!value || !value->isString() || value->asString().empty())
+        return std::nullopt;
+    return value->asString();
+}
+
 std::optional<double> looseNumber(const JSONValue* value) {
     if (!value)
         return std::nullopt;

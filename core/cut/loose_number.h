@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/json_value.h"
@@ -14,5 +15,7 @@ std::optional<double> looseNumber(const JSONValue& value);
 std::optional<double> looseNumber(const JSONValue* value);
 // The text form alone.
 std::optional<double> decimalText(std::string_view text);
+// An object's member when it is a text that is not empty.
+std::optional<std::string> nonEmptyText(const JSONValue& object, std::string_view key);
 
 } // namespace rediv

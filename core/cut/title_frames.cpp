@@ -5,16 +5,10 @@
 
 #include "base/file_util.h"
 #include "cut/ai_cut_reporter.h"
+#include "cut/loose_number.h"
 
 namespace rediv {
 namespace {
-
-std::optional<std::string> nonEmptyText(const JSONValue& object, std::string_view key) {
-    const JSONValue* value = object.find(key);
-    if (!value || !value->isString() || value->asString().empty())
-        return std::nullopt;
-    return value->asString();
-}
 
 void sleepUnlessStopped(std::chrono::milliseconds span, std::stop_token stop) {
     std::mutex lock;

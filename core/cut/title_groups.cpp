@@ -3,18 +3,9 @@
 #include "base/file_util.h"
 #include "base/json_value.h"
 #include "base/uuid.h"
+#include "cut/loose_number.h"
 
 namespace rediv {
-namespace {
-
-std::optional<std::string> nonEmptyText(const JSONValue& object, std::string_view key) {
-    const JSONValue* value = object.find(key);
-    if (!value || !value->isString() || value->asString().empty())
-        return std::nullopt;
-    return value->asString();
-}
-
-} // namespace
 
 Result<std::vector<FFmpegExport::TitleLayer>> FFmpegExport::titleGroups(const std::filesystem::path& file) {
     const std::string name = file.filename().string();

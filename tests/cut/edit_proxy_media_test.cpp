@@ -51,6 +51,19 @@ TEST(EditProxyMedia, BuildsChecksAndReusesAProxy) {
     EXPECT_TRUE(fs::exists(built->audio));
 }
 
+TEST(EditProxyMedia, NTSCRateKeepsEveryFrame) {
+    test::TempDir dir;
+    ToolRunner runner;
+    ASSERT_OK(runner.run("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                    "testsrc2=size=96x64:rate=30000/1001:duration=4.004", "-c:v", "libx264",
+                                    "-pix_fmt", "yuv420p", (dir / "ntsc.mp4").string()}));
+    auto built = EditProxy::buildEditProxy("ntsc", dir / "ntsc.mp4", dir / "cache", dir / "ntsc.wav", runner, {});
+    ASSERT_OK(built);
+    EXPECT_EQ(built->fpsRational, "30000/1001");
+    EXPECT_EQ(built->expectedFrames, 120);
+    EXPECT_EQ(built->proxyFrames, 120);
+}
+
 TEST(EditProxyMedia, SilentSourceAndUnreadableSource) {
     test::TempDir dir;
     ToolRunner runner;

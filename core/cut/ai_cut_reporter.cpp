@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include "base/atomic_file.h"
-#include "base/file_util.h"
+#include "platform/atomic_file.h"
+#include "platform/file_util.h"
 #include "cut/agent_activity.h"
 
 namespace rediv {

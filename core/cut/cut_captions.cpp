@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
-#include "base/atomic_file.h"
-#include "base/dev_log.h"
-#include "base/file_util.h"
+#include "platform/atomic_file.h"
+#include "runtime/dev_log.h"
+#include "platform/file_util.h"
 #include "base/graphemes.h"
 #include "base/json_value.h"
 #include "base/ordered_json.h"

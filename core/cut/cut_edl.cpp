@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/atomic_file.h"
-#include "base/file_util.h"
+#include "platform/atomic_file.h"
+#include "platform/file_util.h"
 #include "base/ordered_json.h"
 #include "cut/tool_runner.h"
 

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "base/dev_log.h"
+#include "runtime/dev_log.h"
 #include "base/json_value.h"
 #include "cut/loose_number.h"
 

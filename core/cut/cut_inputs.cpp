@@ -9,7 +9,7 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
-#include "base/file_util.h"
+#include "platform/file_util.h"
 #include "base/saturating.h"
 
 namespace rediv {

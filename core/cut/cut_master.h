@@ -5,7 +5,7 @@
 #include <stop_token>
 #include <string>
 
-#include "base/house_scripts.h"
+#include "runtime/house_scripts.h"
 #include "base/result.h"
 
 namespace rediv {

@@ -9,7 +9,7 @@
 #include <openssl/sha.h>
 #include <sys/stat.h>
 
-#include "base/file_util.h"
+#include "platform/file_util.h"
 #include "base/saturating.h"
 #include "cut/tool_runner.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "base/atomic_file.h"
-#include "base/file_util.h"
+#include "platform/atomic_file.h"
+#include "platform/file_util.h"
 
 namespace rediv {
 namespace {

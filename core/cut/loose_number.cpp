@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "base/file_util.h"
+#include "platform/file_util.h"
 
 namespace rediv {
 namespace {

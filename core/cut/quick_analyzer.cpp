@@ -8,13 +8,13 @@
 
 #include <fmt/format.h>
 
-#include "base/atomic_file.h"
-#include "base/file_util.h"
+#include "platform/atomic_file.h"
+#include "platform/file_util.h"
 #include "base/graphemes.h"
 #include "base/json_value.h"
-#include "base/kit_files.h"
+#include "runtime/kit_files.h"
 #include "base/saturating.h"
-#include "platform/frame_grab.h"
+#include "media/frame_grab.h"
 
 namespace rediv {
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/house_scripts.h"
+#include "runtime/house_scripts.h"
 #include "base/result.h"
 #include "cut/quick_analyzer_failure.h"
 #include "project/rediv_clip.h"

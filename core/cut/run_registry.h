@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 
-#include "base/process_handle.h"
+#include "platform/process_handle.h"
 #include "base/uuid.h"
 
 namespace rediv {

@@ -2,12 +2,12 @@
 
 #include <chrono>
 
-#include "base/child_processes.h"
-#include "base/dev_log.h"
-#include "base/dev_tail.h"
-#include "base/file_util.h"
+#include "platform/child_processes.h"
+#include "runtime/dev_log.h"
+#include "runtime/dev_tail.h"
+#include "platform/file_util.h"
 #include "base/json_value.h"
-#include "base/process_runner.h"
+#include "runtime/process_runner.h"
 #include "cut/quick_analyzer_failure.h"
 
 namespace rediv {

@@ -3,7 +3,7 @@
 #include <condition_variable>
 #include <thread>
 
-#include "base/file_util.h"
+#include "platform/file_util.h"
 #include "cut/ai_cut_reporter.h"
 #include "cut/loose_number.h"
 

@@ -1,6 +1,6 @@
 #include "cut/title_groups.h"
 
-#include "base/file_util.h"
+#include "platform/file_util.h"
 #include "base/json_value.h"
 #include "base/uuid.h"
 #include "cut/loose_number.h"

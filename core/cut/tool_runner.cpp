@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "base/child_processes.h"
-#include "base/dev_log.h"
-#include "base/dev_tail.h"
-#include "base/process_runner.h"
+#include "platform/child_processes.h"
+#include "runtime/dev_log.h"
+#include "runtime/dev_tail.h"
+#include "runtime/process_runner.h"
 
 namespace rediv {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/json_value.h"
-#include "base/provider_key_scope.h"
+#include "platform/provider_key_scope.h"
 #include "base/result.h"
 #include "cut/run_registry.h"
 

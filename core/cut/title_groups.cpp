@@ -20,12 +20,13 @@ Result<std::vector<FFmpegExport::TitleLayer>> FFmpegExport::titleGroups(const st
         const JSONValue& entry = parsed->asArray()[i];
         const std::string number = std::to_string(i + 1);
         auto under = entry.isObject() ? nonEmptyText(entry, "under") : std::nullopt;
-        if (!under || !UUID::parse(*under))
+        auto layer = under ? UUID::parse(*under) : std::nullopt;
+        if (!layer)
             return Error::invalidInput("กลุ่มตัวหนังสือที่ " + number + " ไม่มีเลเยอร์ที่ถูกต้อง");
         auto list = nonEmptyText(entry, "list");
         if (!list || !isRegularFile(*list))
             return Error::invalidInput("กลุ่มตัวหนังสือที่ " + number + " ไม่มีไฟล์รายการเฟรม");
-        layers.push_back({*under, *list});
+        layers.push_back({*layer, *list});
     }
     return layers;
 }

@@ -83,7 +83,8 @@ TEST(FinalTitles, FromAnAnswer) {
         TitleFramesAnswer{(dir / "missing.ffconcat").string(), (dir / "good.json").string(), true});
     ASSERT_OK(layersOnly);
     EXPECT_EQ(layersOnly->list, std::nullopt);
-    EXPECT_EQ(layersOnly->layers, (std::vector<FFmpegExport::TitleLayer>{{layer, (dir / "t.ffconcat").string()}}));
+    EXPECT_EQ(layersOnly->layers,
+              (std::vector<FFmpegExport::TitleLayer>{{*UUID::parse(layer), (dir / "t.ffconcat").string()}}));
     EXPECT_TRUE(layersOnly->appPaints && layersOnly->drawn());
     EXPECT_FALSE(HeadlessAICut::FinalTitles::from(TitleFramesAnswer{std::nullopt, (dir / "bad.json").string(), false}));
 }

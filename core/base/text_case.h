@@ -5,8 +5,9 @@
 
 namespace rediv {
 
-// Full Unicode lower case (ICU, root locale), so "İ" and Thai pass as they
-// should; invalid UTF-8 is read with U+FFFD in place of each bad sequence.
-std::string lowerCased(std::string_view text);
+// The text in lower case by the root locale's full Unicode mapping (ICU), so
+// the result never depends on the process locale. Invalid UTF-8 is read with
+// U+FFFD in place of each bad sequence.
+std::string lowercased(std::string_view text);
 
 } // namespace rediv

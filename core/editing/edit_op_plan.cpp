@@ -27,12 +27,12 @@ std::vector<std::string> EditOpPlan::unsupported() const {
 std::function<std::optional<std::string>(const std::string&)>
 EditOpContext::clipLookup(std::vector<std::string> clipURLs) {
     return [clips = std::move(clipURLs)](const std::string& name) -> std::optional<std::string> {
-        const std::string wanted = lowerCased(name);
+        const std::string wanted = lowercased(name);
         for (const std::string& clip : clips) {
             const std::string file = URL{clip}.lastPathComponent();
             const std::size_t dot = file.rfind('.');
             const std::string stem = dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
-            if (lowerCased(stem) == wanted || lowerCased(file) == wanted)
+            if (lowercased(stem) == wanted || lowercased(file) == wanted)
                 return clip;
         }
         return std::nullopt;

@@ -55,7 +55,7 @@ const std::vector<std::string>& reorderWords() {
 }
 
 bool asksReorder(std::string_view command) {
-    std::string text = lowerCased(command);
+    std::string text = lowercased(command);
     replaceAll(text, "เรียบเรียง", " ");
     for (const std::string& word : reorderWords()) {
         if (text.find(word) != std::string::npos)

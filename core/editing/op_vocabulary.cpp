@@ -63,7 +63,7 @@ std::vector<std::string> musicStyleNames() { return rawNames(EnumCases<MusicStyl
 
 std::string normalizedWord(std::string_view word) {
     std::string out;
-    for (const std::string& character : Graphemes::split(lowerCased(word))) {
+    for (const std::string& character : Graphemes::split(lowercased(word))) {
         if (isLetterOrDigit(firstCodePoint(character)))
             out += character;
     }

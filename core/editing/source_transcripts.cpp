@@ -6,12 +6,12 @@
 
 namespace rediv {
 void SourceTranscripts::add(const std::string& clip, std::vector<Word> clipWords) {
-    words[lowerCased(clip)] = std::move(clipWords);
+    words[lowercased(clip)] = std::move(clipWords);
 }
 
 std::optional<std::string> SourceTranscripts::text(const std::string& clip, double from, double to,
                                                    std::size_t limit) const {
-    auto found = words.find(lowerCased(clip));
+    auto found = words.find(lowercased(clip));
     if (found == words.end())
         return std::nullopt;
     const double lo = from + 0.02;

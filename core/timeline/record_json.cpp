@@ -39,12 +39,7 @@ Read text(const JSONValue& object, std::string_view key, std::string& out) {
 std::optional<std::int64_t> wholeNumber(const JSONValue& value) {
     if (!value.isNumber())
         return std::nullopt;
-    double number = value.asNumber();
-    // 2^63 is the first double past the range; -2^63 itself fits.
-    if (!std::isfinite(number) || number != std::trunc(number) || number >= 9223372036854775808.0 ||
-        number < -9223372036854775808.0)
-        return std::nullopt;
-    return static_cast<std::int64_t>(number);
+    return value.asInt64();
 }
 
 Read integer(const JSONValue& object, std::string_view key, std::int64_t& out) {

@@ -1,5 +1,7 @@
 #include "base/json_value.h"
 
+#include <mutex>
+
 #include <simdjson.h>
 
 #include "base/json_parse_reference.h"
@@ -7,9 +9,10 @@
 namespace rediv {
 namespace {
 
-// Texts up to this size reuse one parser per thread; a larger text gets a
-// parser of its own, freed after the parse, so a thread that once read a big
-// project does not hold ten times its size for good.
+// Texts up to this size reuse one parser per thread. Larger texts share one
+// parser for the process: its buffers (about ten times the text) are made
+// once, not on every load, and held once, not per thread. A thread that finds
+// it busy takes a parser of its own for that text.
 constexpr std::size_t kKeptParserCapacity = std::size_t{256} << 10;
 
 // Copies simdjson's validated tape into our value. Nothing here can meet bad
@@ -96,8 +99,15 @@ Result<JSONValue> parseJSON(std::string_view text, JSONReadOptions options) {
         thread_local simdjson::dom::parser kept;
         value = parseFast(kept, text, options.maxDepth);
     } else {
-        simdjson::dom::parser once;
-        value = parseFast(once, text, options.maxDepth);
+        static std::mutex sharedInUse;
+        static simdjson::dom::parser shared;
+        std::unique_lock<std::mutex> lock(sharedInUse, std::try_to_lock);
+        if (lock.owns_lock()) {
+            value = parseFast(shared, text, options.maxDepth);
+        } else {
+            simdjson::dom::parser once;
+            value = parseFast(once, text, options.maxDepth);
+        }
     }
     if (value)
         return std::move(*value);

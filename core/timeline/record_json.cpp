@@ -39,12 +39,7 @@ MemberRead readText(const JSONValue& object, std::string_view key, std::string& 
 std::optional<std::int64_t> jsonWholeNumber(const JSONValue& value) {
     if (!value.isNumber())
         return std::nullopt;
-    double number = value.asNumber();
-    // 2^63 is the first double past the range; -2^63 itself fits.
-    if (!std::isfinite(number) || number != std::trunc(number) || number >= 9223372036854775808.0 ||
-        number < -9223372036854775808.0)
-        return std::nullopt;
-    return static_cast<std::int64_t>(number);
+    return value.asInt64();
 }
 
 MemberRead readInteger(const JSONValue& object, std::string_view key, std::int64_t& out) {

@@ -1,9 +1,9 @@
 #include "platform/app_folders.h"
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
+#include "platform/file_util.h"
 #include "platform/home_directory.h"
 
 namespace rediv::AppFolders {
@@ -18,13 +18,6 @@ std::optional<fs::path> absoluteValue(const EnvironmentMap& environment, const c
     if (found == environment.end() || found->second.empty() || found->second.front() != '/')
         return std::nullopt;
     return fs::path(found->second);
-}
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 } // namespace
@@ -84,7 +77,9 @@ std::optional<fs::path> videosOfUserDirs(std::string_view text, const fs::path& 
 fs::path videos(const EnvironmentMap& environment, const fs::path& home, HostPlatform platform) {
     if (platform == HostPlatform::linux) {
         fs::path config = absoluteValue(environment, "XDG_CONFIG_HOME").value_or(home / ".config");
-        if (auto folder = videosOfUserDirs(readText(config / "user-dirs.dirs"), home))
+        // A missing or unreadable file names no folder.
+        Result<std::string> text = readFileBytes(config / "user-dirs.dirs");
+        if (auto folder = videosOfUserDirs(text ? *text : std::string(), home))
             return *folder;
     }
     return home / "Videos";

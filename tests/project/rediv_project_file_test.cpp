@@ -125,7 +125,7 @@ TEST(RedivProjectFile, VariantTextFieldsThatAreNotTextAreKeptRaw) {
         SCOPED_TRACE(key);
         const std::string variants = "[{\"id\":" + variantID + ",\"" + key + "\":{\"th\":\"ชื่อ\"}}]";
         Decoded read = decode("{\"variants\":" + variants + "}");
-        EXPECT_TRUE(!read.file.variants || read.file.variants->empty());
+        EXPECT_TRUE(read.file.variants.empty());
         EXPECT_EQ(read.issues.size(), 1u);
         EXPECT_EQ(*written(read.file).find("variants"), json(variants));
     }
@@ -134,8 +134,8 @@ TEST(RedivProjectFile, VariantTextFieldsThatAreNotTextAreKeptRaw) {
         const std::string picks = "[{\"id\":" + pickID + ",\"clip\":\"a.mp4\",\"sourceStartMS\":0,"
                                   "\"sourceEndMS\":1000,\"" + key + "\":7}]";
         Decoded read = decode("{\"variants\":[{\"id\":" + variantID + ",\"title\":\"t\",\"picks\":" + picks + "}]}");
-        ASSERT_TRUE(read.file.variants && read.file.variants->size() == 1u);
-        EXPECT_TRUE((*read.file.variants)[0].picks.empty());
+        ASSERT_EQ(read.file.variants.size(), 1u);
+        EXPECT_TRUE(read.file.variants[0].picks.empty());
         EXPECT_EQ(read.issues.size(), 1u);
         EXPECT_EQ(*written(read.file).find("variants")->asArray()[0].find("picks"), json(picks));
     }
@@ -151,13 +151,13 @@ TEST(RedivProjectFile, AnEditedVariantWithoutTheFlagReadsAsHandEdited) {
     for (const Case& c : {Case{"", true}, Case{",\"handEdited\":false", false}, Case{",\"handEdited\":true", true}}) {
         SCOPED_TRACE(c.extra);
         Decoded read = decode("{\"variants\":[" + variant + c.extra + "}]}");
-        ASSERT_TRUE(read.file.variants && read.file.variants->size() == 1u);
-        ASSERT_TRUE((*read.file.variants)[0].edited);
-        EXPECT_EQ((*read.file.variants)[0].handEdited, c.handEdited);
+        ASSERT_EQ(read.file.variants.size(), 1u);
+        ASSERT_TRUE(read.file.variants[0].edited);
+        EXPECT_EQ(read.file.variants[0].handEdited, c.handEdited);
     }
     Decoded plain = decode(R"({"variants":[{"id":"11111111-1111-4111-8111-111111111111","title":"t"}]})");
-    ASSERT_TRUE(plain.file.variants && plain.file.variants->size() == 1u);
-    EXPECT_FALSE((*plain.file.variants)[0].handEdited);
+    ASSERT_EQ(plain.file.variants.size(), 1u);
+    EXPECT_FALSE(plain.file.variants[0].handEdited);
 }
 
 TEST(RedivProjectFile, HeldElementsKeepTheirPlaceAroundNewOnes) {

@@ -21,8 +21,8 @@ TEST(MCPJSON, WritesSortedCompactIntegralAndUnescapedSlash) {
     EXPECT_EQ(MCPJSONOps::line(value), R"({"a":[1.5,2,"x/y"],"b":1})");
 }
 
-TEST(MCPJSON, LargeOddIntegerComesBackAsNearestDouble) {
-    EXPECT_EQ(MCPJSONOps::line(parsed("9007199254740993")), "9007199254740992");
+TEST(MCPJSON, LargeOddIntegerComesBackExactly) {
+    EXPECT_EQ(MCPJSONOps::line(parsed("9007199254740993")), "9007199254740993");
 }
 
 TEST(MCPJSON, NaNAnywhereWritesTheWholeValueAsNull) {

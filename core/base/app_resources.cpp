@@ -1,0 +1,18 @@
+#include "base/app_resources.h"
+
+#include "base/kit_migration.h"
+
+namespace rediv {
+
+namespace fs = std::filesystem;
+
+fs::path appResourcesFolder() {
+    const fs::path program = programFolder();
+    return program.empty() ? fs::path() : program / "Resources";
+}
+
+fs::path sourceResourcesRoot() {
+    return fs::path(REDIV_SOURCE_DIR) / "kit";
+}
+
+} // namespace rediv

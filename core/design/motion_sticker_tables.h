@@ -12,6 +12,13 @@ namespace rediv {
 // call builds its table anew (the catalogue keeps the one copy).
 namespace MotionStickerTables {
 
+// Short names for the table files.
+using namespace StickerArt;
+using M = MotionSticker::Move;
+using F = MotionSticker::FX;
+using S = MotionSticker::Spot;
+using Z = MotionSticker::Season;
+
 std::vector<MotionSticker> thai();
 std::vector<MotionSticker> sell();
 std::vector<MotionSticker> create();

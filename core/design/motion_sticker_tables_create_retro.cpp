@@ -2,15 +2,6 @@
 
 namespace rediv::MotionStickerTables {
 
-namespace {
-
-using namespace StickerArt;
-using M = MotionSticker::Move;
-using F = MotionSticker::FX;
-using S = MotionSticker::Spot;
-
-} // namespace
-
 std::vector<MotionSticker> create() {
     return table("anim-create", {
         {"msg-hi", "แชท สวัสดีค่ะ", Chat{"สวัสดีค่ะ 👋", ChatKind::message}, M::none, {}, 1.8, S::side, {},

@@ -2,16 +2,6 @@
 
 namespace rediv::MotionStickerTables {
 
-namespace {
-
-using namespace StickerArt;
-using M = MotionSticker::Move;
-using F = MotionSticker::FX;
-using S = MotionSticker::Spot;
-using Z = MotionSticker::Season;
-
-} // namespace
-
 std::vector<MotionSticker> pets() {
     return table("anim-pet", {
         {"cat-shy", "แมวเขิน", Emoji{"🐱"}, M::sway, {F::blush, F::hearts}, 2.0, S::side, {}, "แมว เขิน น่ารัก อ้อน"},

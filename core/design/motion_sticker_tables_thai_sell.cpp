@@ -2,15 +2,6 @@
 
 namespace rediv::MotionStickerTables {
 
-namespace {
-
-using namespace StickerArt;
-using M = MotionSticker::Move;
-using F = MotionSticker::FX;
-using S = MotionSticker::Spot;
-
-} // namespace
-
 std::vector<MotionSticker> thai() {
     return table("anim-thai", {
         {"tag-pang", "ป้าย HELLO ขอให้ปัง", NameTag{"ขอให้ปัง", 0xD62828}, M::swing, {F::sparkles}, 2.0, S::corner, {},

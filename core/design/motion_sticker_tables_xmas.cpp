@@ -2,16 +2,6 @@
 
 namespace rediv::MotionStickerTables {
 
-namespace {
-
-using namespace StickerArt;
-using M = MotionSticker::Move;
-using F = MotionSticker::FX;
-using S = MotionSticker::Spot;
-using Z = MotionSticker::Season;
-
-} // namespace
-
 // The New Year entries carry their year as fixed text (2570 is 2027 in the
 // Buddhist era); no year is worked out from the date.
 std::vector<MotionSticker> xmas() {

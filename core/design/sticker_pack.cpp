@@ -102,4 +102,6 @@ std::vector<Sticker> load(const std::optional<fs::path>& folder) {
     return stickers;
 }
 
+std::vector<Sticker> load() { return load(directory()); }
+
 } // namespace rediv::StickerPack

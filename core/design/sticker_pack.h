@@ -48,6 +48,8 @@ std::optional<std::filesystem::path> findDirectory(const EnvironmentMap& environ
 // one of `groups`, its slug names a file inside the pack and its picture
 // exists. A catalogue that breaks the schema anywhere gives none.
 std::vector<Sticker> load(const std::optional<std::filesystem::path>& folder);
+// The stickers of `directory()`.
+std::vector<Sticker> load();
 
 } // namespace StickerPack
 } // namespace rediv

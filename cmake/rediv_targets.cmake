@@ -1,8 +1,11 @@
 # rediv_library(NAME DIRS dir... [DEPS target...] [PRIVATE_DEPS target...])
 # A core layer: every .cpp in the named folders under core/. The include root
-# is core/, so headers are included as "base/result.h".
+# is core/, so headers are included as "base/result.h". Each call adds its
+# folders as the next layer of REDIV_LAYERS ("base|platform|…"), which the
+# include check of the tests reads.
 function(rediv_library name)
     cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+    rediv_add_layer(${ARG_DIRS})
     set(sources "")
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/core/${dir}/*.cpp)
@@ -17,6 +20,18 @@ function(rediv_library name)
         target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/core)
         target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     endif()
+endfunction()
+
+# rediv_add_layer(dir...): the named folders of core/ form the next layer up.
+function(rediv_add_layer)
+    list(JOIN ARGN "," folders)
+    get_property(layers GLOBAL PROPERTY REDIV_LAYERS)
+    if(layers)
+        set(layers "${layers}|${folders}")
+    else()
+        set(layers "${folders}")
+    endif()
+    set_property(GLOBAL PROPERTY REDIV_LAYERS "${layers}")
 endfunction()
 
 # rediv_tests(AREA DEPS target...)

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "app/version_mode.h"
-#include "base/kit_vault.h"
+#include "runtime/kit_vault.h"
 #include "mcp/rediv_mcp.h"
-#include "platform/core_heartbeat.h"
+#include "runtime/core_heartbeat.h"
 
 namespace rediv::FlagDispatch {
 

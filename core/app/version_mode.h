@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "base/build_commit.h"
+#include "runtime/build_commit.h"
 
 namespace rediv {
 

@@ -1,7 +1,7 @@
 #include "design/motion_sticker_frames.h"
 
-#include "base/file_util.h"
 #include "base/json_coding.h"
+#include "platform/file_util.h"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
 #include "design/sticker_pack.h"
 
-#include "base/app_resources.h"
-#include "base/file_util.h"
 #include "base/json_value.h"
+#include "platform/file_util.h"
+#include "runtime/app_resources.h"
 
 namespace rediv::StickerPack {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/environment_map.h"
+#include "platform/environment_map.h"
 
 #include <array>
 #include <filesystem>

@@ -6,7 +6,7 @@
 
 #include "layers/document_access.h"
 #include "layers/free_layers.h"
-#include "layers/interval_collision.h"
+#include "timeline/interval_collision.h"
 #include "layers/layer_rows.h"
 
 namespace rediv {

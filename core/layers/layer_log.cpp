@@ -1,6 +1,6 @@
 #include "layers/layer_log.h"
 
-#include "base/dev_log.h"
+#include "runtime/dev_log.h"
 
 namespace rediv {
 

@@ -393,4 +393,6 @@ void settleLayersAfterDecode(TimelineDocument& doc) {
     assignUnplacedItems(doc);
 }
 
+void TimelineDocument::settleLayersAfterDecode() { rediv::settleLayersAfterDecode(*this); }
+
 } // namespace rediv

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/uuid.h"
-#include "layers/interval_collision.h"
+#include "timeline/interval_collision.h"
 #include "layers/layer_item.h"
 
 namespace rediv {

@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "base/file_util.h"
+#include "platform/file_util.h"
 
 namespace rediv::MCPLog {
 namespace {

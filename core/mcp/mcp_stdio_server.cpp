@@ -6,7 +6,7 @@
 
 #include "base/utf8_repair.h"
 #include "mcp/mcp_log.h"
-#include "base/file_util.h"
+#include "platform/file_util.h"
 #include "mcp/mcp_resume.h"
 
 namespace rediv {

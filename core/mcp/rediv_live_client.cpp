@@ -10,7 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "base/file_util.h"
+#include "platform/file_util.h"
 #include "base/utf8_repair.h"
 
 namespace rediv {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "base/live_endpoint.h"
+#include "runtime/live_endpoint.h"
 #include "mcp/mcp_protocol.h"
 
 namespace rediv {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "base/live_endpoint.h"
+#include "runtime/live_endpoint.h"
 #include "mcp/mcp_tool_args.h"
 #include "mcp/project_read_tools.h"
 #include "mcp/read_tool_definitions.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <variant>
 
-#include "base/kit_locator.h"
+#include "runtime/kit_locator.h"
 #include "base/result.h"
 #include "mcp/ai_door_support.h"
 #include "mcp/mcp_provider.h"

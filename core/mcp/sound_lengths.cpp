@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "mcp/mcp_work_queue.h"
-#include "platform/media_info.h"
+#include "media/media_info.h"
 
 namespace rediv {
 

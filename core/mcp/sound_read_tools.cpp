@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "base/kit_linker.h"
+#include "runtime/kit_linker.h"
 #include "base/url.h"
 #include "mcp/project_read_tools.h"
 #include "mcp/sound_lengths.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "base/file_util.h"
-#include "base/house_scripts.h"
+#include "platform/file_util.h"
+#include "runtime/house_scripts.h"
 #include "mcp/rediv_live_client.h"
 #include "project/project_header.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "base/environment_map.h"
+#include "platform/environment_map.h"
 #include "mcp/mcp_protocol.h"
 
 namespace rediv {

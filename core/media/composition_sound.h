@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/composition_builder.h"
+#include "media/composition_builder.h"
 
 namespace rediv {
 

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <chrono>
 
-#include "base/file_util.h"
+#include "platform/file_util.h"
 #include "base/json_value.h"
-#include "platform/image_header.h"
+#include "media/image_header.h"
 
 namespace rediv::CoverRenderer {
 

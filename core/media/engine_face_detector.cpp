@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/runtime_path.h"
+#include "runtime/runtime_path.h"
 #include "media/frame_sampler.h"
 #include "media/vision_engine.h"
 #include "media/winrt_face_detector.h"
-#include "platform/image_header.h"
-#include "platform/winrt_faces.h"
+#include "media/image_header.h"
+#include "media/winrt_faces.h"
 
 namespace rediv {
 

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/process_runner.h"
-#include "base/runtime_path.h"
+#include "runtime/process_runner.h"
+#include "runtime/runtime_path.h"
 #include "base/uuid.h"
 #include "media/vision_engine.h"
 #include "media/winrt_face_detector.h"
-#include "platform/frame_grab.h"
-#include "platform/winrt_faces.h"
+#include "media/frame_grab.h"
+#include "media/winrt_faces.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv::FrameSampler {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "base/process_runner.h"
-#include "base/runtime_path.h"
+#include "runtime/process_runner.h"
+#include "runtime/runtime_path.h"
 #include "base/uuid.h"
-#include "platform/frame_grab.h"
+#include "media/frame_grab.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv::TimelineFrames {

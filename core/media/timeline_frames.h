@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "media/face_detecting.h"
-#include "platform/image_header.h"
+#include "media/image_header.h"
 #include "timeline/timeline_segment.h"
 
 namespace rediv {

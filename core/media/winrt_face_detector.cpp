@@ -2,7 +2,7 @@
 
 #include "media/face_zones.h"
 #include "media/frame_sampler.h"
-#include "platform/winrt_faces.h"
+#include "media/winrt_faces.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv {

@@ -10,7 +10,7 @@
 
 namespace rediv {
 
-// The zones of the system's face analysis (platform/winrt_faces.h): its face
+// The zones of the system's face analysis (media/winrt_faces.h): its face
 // boxes through FaceZones, without a subject.
 namespace WinRTFaces {
 

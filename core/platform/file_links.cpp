@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "base/file_replace.h"
+#include "platform/file_replace.h"
 #include "base/json_value.h"
 #include "base/uuid.h"
 

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "base/host_platform.h"
+#include "platform/host_platform.h"
 #include "base/json_value.h"
 
 namespace rediv {

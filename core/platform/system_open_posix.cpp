@@ -11,7 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "base/child_io.h"
+#include "platform/child_io.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/host_platform.h"
+#include "platform/host_platform.h"
 
 namespace rediv {
 

@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "base/child_io.h"
+#include "platform/child_io.h"
 #include "base/utf8_repair.h"
 
 extern char** environ;

@@ -1,5 +1,5 @@
 #include "project/project_copies.h"
-#include "base/file_util.h"
+#include "platform/file_util.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,7 @@
 
 #include "project/atomic_file.h"
 #include "project/file_io.h"
-#include "base/dev_log.h"
+#include "runtime/dev_log.h"
 
 namespace rediv::ProjectCopies {
 namespace fs = std::filesystem;

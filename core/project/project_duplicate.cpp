@@ -1,5 +1,5 @@
 #include "project/project_duplicate.h"
-#include "base/file_util.h"
+#include "platform/file_util.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/host_platform.h"
+#include "platform/host_platform.h"
 #include "base/result.h"
 #include "project/project_date.h"
 

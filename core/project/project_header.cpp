@@ -1,5 +1,5 @@
 #include "project/project_header.h"
-#include "base/file_util.h"
+#include "platform/file_util.h"
 
 #include <algorithm>
 #include <map>

@@ -1,5 +1,5 @@
 #include "project/project_repository.h"
-#include "base/file_util.h"
+#include "platform/file_util.h"
 
 #include <algorithm>
 #include <memory>
@@ -10,7 +10,7 @@
 #include "project/non_finite_heal.h"
 #include "project/project_id.h"
 #include "project/project_store.h"
-#include "base/dev_log.h"
+#include "runtime/dev_log.h"
 #include "platform/recycle_bin.h"
 
 namespace rediv {

@@ -1,17 +1,17 @@
 #include "project/project_store.h"
-#include "base/file_util.h"
+#include "platform/file_util.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "base/json_coding.h"
-#include "base/kit_linker.h"
+#include "runtime/kit_linker.h"
 #include "project/file_io.h"
 #include "project/locked_project.h"
 #include "project/project_copies.h"
 #include "project/project_id.h"
-#include "base/dev_log.h"
+#include "runtime/dev_log.h"
 #include "project/thai_dates.h"
 
 namespace rediv::ProjectStore {

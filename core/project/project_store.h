@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/kit_locator.h"
+#include "runtime/kit_locator.h"
 #include "base/result.h"
 #include "project/project_date.h"
 #include "project/project_repository.h"

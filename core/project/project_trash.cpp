@@ -1,5 +1,5 @@
 #include "project/project_trash.h"
-#include "base/file_util.h"
+#include "platform/file_util.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +13,7 @@
 #include "project/file_io.h"
 #include "project/project_header.h"
 #include "project/project_id.h"
-#include "base/dev_log.h"
+#include "runtime/dev_log.h"
 #include "project/thai_dates.h"
 
 namespace rediv::ProjectTrash {

@@ -1,9 +1,9 @@
 #include "sound/sound_favorites.h"
 
-#include "base/file_util.h"
+#include "platform/file_util.h"
 #include "base/json_value.h"
-#include "base/kit_linker.h"
-#include "base/kit_locator.h"
+#include "runtime/kit_linker.h"
+#include "runtime/kit_locator.h"
 
 namespace rediv {
 namespace {

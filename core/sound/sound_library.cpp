@@ -7,10 +7,10 @@
 #include <unicode/coll.h>
 #include <unicode/unistr.h>
 
-#include "base/file_util.h"
+#include "platform/file_util.h"
 #include "base/graphemes.h"
 #include "base/json_value.h"
-#include "base/kit_locator.h"
+#include "runtime/kit_locator.h"
 #include "sound/sound_favorites.h"
 #include "sound/starter_sound_pack.h"
 

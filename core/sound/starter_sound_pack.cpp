@@ -1,6 +1,6 @@
 #include "sound/starter_sound_pack.h"
 
-#include "base/file_util.h"
+#include "platform/file_util.h"
 #include "base/json_value.h"
 
 namespace rediv {

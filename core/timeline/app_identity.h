@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "base/host_platform.h"
+#include "platform/host_platform.h"
 
 namespace rediv {
 

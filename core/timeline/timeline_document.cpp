@@ -4,12 +4,9 @@
 #include <cmath>
 
 #include "base/url.h"
-#include "layers/layer_migration.h"
 #include "timeline/file_names.h"
 
 namespace rediv {
-
-void TimelineDocument::settleLayersAfterDecode() { rediv::settleLayersAfterDecode(*this); }
 
 TimelineDocument TimelineDocument::fromClips(const std::vector<TimelineClip>& clips, RenderSize renderSize) {
     TimelineTrack main;

@@ -10,7 +10,7 @@
 
 #include "base/json_value.h"
 #include "base/lenient_json.h"
-#include "layers/interval_collision.h"
+#include "timeline/interval_collision.h"
 #include "timeline/matte_key.h"
 #include "timeline/overlay_item.h"
 #include "timeline/project_cover.h"
@@ -137,7 +137,7 @@ struct TimelineDocument {
     std::vector<std::string> groupBriefLines() const;
     std::set<UUID> expandedToGroups(const std::set<UUID>& ids) const;
 
-    // Overlays, inserts and captions. Row choice is the layer rows'.
+    // Overlays, inserts and captions (core/layers/overlay_edits.cpp): row choice is the layer rows'.
     std::vector<OverlayItem> placedOverlays() const;
     std::vector<OverlayItem> visibleOverlays() const;
     std::set<MatteKey> neededMattes() const;

@@ -10,8 +10,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "base/console_control.h"
-#include "base/process_runner.h"
+#include "platform/console_control.h"
+#include "runtime/process_runner.h"
 
 int main(int argc, char** argv) {
     if (argc != 3)

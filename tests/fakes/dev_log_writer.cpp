@@ -2,8 +2,8 @@
 // message and the entry of a failed child through the developer log, waits
 // for the queue, and exits. Its arguments only shape whether it counts as a
 // helper process ("--mcp..." after the program path).
-#include "base/dev_log.h"
-#include "base/dev_tail.h"
+#include "runtime/dev_log.h"
+#include "runtime/dev_tail.h"
 
 int main() {
     rediv::DevLog::log(rediv::DevLog::Level::warn, "test", "first\nsecond", std::string_view("OPENAI_API_KEY=abcdefgh"));

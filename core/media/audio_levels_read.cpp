@@ -1,0 +1,76 @@
+// Reading level series with ffmpeg.
+#include "media/audio_level.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "runtime/process_runner.h"
+#include "runtime/runtime_path.h"
+#include "base/uuid.h"
+
+namespace rediv::AudioLevels {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Removes the decoded samples on every path once the file was named.
+struct TemporaryFile {
+    fs::path path;
+    ~TemporaryFile() {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+    }
+};
+
+} // namespace
+
+std::optional<Series> readWithFFmpeg(const fs::path& file, double maxSeconds, double stepSeconds) {
+    std::optional<std::string> ffmpeg = RuntimePath::which("ffmpeg");
+    if (!ffmpeg)
+        return std::nullopt;
+    std::error_code error;
+    TemporaryFile samples{fs::temp_directory_path(error) / ("mv-levels-" + UUID::random().uuidString() + ".f32")};
+    std::vector<std::string> args{"-v",  "error",         "-y",  "-i",    file.string(), "-map",    "0:a:0",
+                                  "-af", "pan=mono|c0=c0", "-ar", "16000", "-f",          "f32le",   "-acodec",
+                                  "pcm_f32le"};
+    if (std::isfinite(maxSeconds)) {
+        char limit[64];
+        std::snprintf(limit, sizeof limit, "%.2f", maxSeconds);
+        args.insert(args.end(), {"-t", limit});
+    }
+    args.push_back(samples.path.string());
+    ProcessSpec spec(*ffmpeg, std::move(args));
+    spec.timeout = 300;
+    spec.killGrace = 3;
+    ProcessRunner::Outcome outcome = ProcessRunner::runSync(spec);
+    if (!outcome || !outcome->succeeded())
+        return std::nullopt;
+
+    std::ifstream in(samples.path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> values(bytes.size() / 4);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        // Little-endian floats, as the host reads them on every machine we run on.
+        std::uint32_t raw = std::uint32_t(std::uint8_t(bytes[i * 4])) |
+                            (std::uint32_t(std::uint8_t(bytes[i * 4 + 1])) << 8) |
+                            (std::uint32_t(std::uint8_t(bytes[i * 4 + 2])) << 16) |
+                            (std::uint32_t(std::uint8_t(bytes[i * 4 + 3])) << 24);
+        std::memcpy(&values[i], &raw, 4);
+    }
+    Series levels = levelsFromSamples(values, stepSeconds);
+    if (levels.empty())
+        return std::nullopt;
+    return levels;
+}
+
+std::optional<Series> read(const fs::path& file, double maxSeconds, double stepSeconds) {
+    return readWithFFmpeg(file, maxSeconds, stepSeconds);
+}
+
+} // namespace rediv::AudioLevels

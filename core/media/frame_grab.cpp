@@ -92,15 +92,28 @@ std::string fontClause(const std::optional<fs::path>& fontFile) {
     return ":fontfile='" + escaped + "'";
 }
 
-std::optional<fs::path> labelFont(const std::optional<fs::path>& fontsDirectory) {
-    if (fontsDirectory)
-        return *fontsDirectory / "IBM Plex Sans Thai" / "IBMPlexSansThai-Bold.ttf";
+std::optional<fs::path> labelFont(const std::optional<fs::path>& fontsDirectory,
+                                  const std::vector<FontLibrary::FontFamily>& families) {
     std::error_code error;
-    for (const char* candidate : kSystemThaiFonts) {
-        if (fs::is_regular_file(candidate, error))
-            return fs::path(candidate);
+    if (!fontsDirectory) {
+        for (const char* candidate : kSystemThaiFonts) {
+            if (fs::is_regular_file(candidate, error))
+                return fs::path(candidate);
+        }
+        return std::nullopt;
     }
-    return std::nullopt;
+    const fs::path preferred = *fontsDirectory / "IBM Plex Sans Thai" / "IBMPlexSansThai-Bold.ttf";
+    if (fs::is_regular_file(preferred, error))
+        return preferred;
+    for (const FontLibrary::FontFamily& family : FontLibrary::familiesIn(FontLibrary::Category::heading, families)) {
+        for (const char* extension : {".ttf", ".otf"}) {
+            fs::path bold = *fontsDirectory / family.name / (family.postscriptBold + extension);
+            if (fs::is_regular_file(bold, error))
+                return bold;
+        }
+    }
+    // Missing, so the sheet fails rather than let ffmpeg pick another font.
+    return preferred;
 }
 
 std::vector<std::string> sheetArguments(const std::vector<SheetItem>& items, const SheetLayout& layout,

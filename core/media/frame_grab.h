@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/font_library.h"
+
 namespace rediv {
 
 // Small stills of clips and pictures, and contact sheets of them, one ffmpeg
@@ -68,10 +70,14 @@ std::string filterEscape(std::string_view label);
 // The ":fontfile='…'" clause for a font file ("" for none).
 std::string fontClause(const std::optional<std::filesystem::path>& fontFile);
 
-// The font the sheet labels are drawn with: the bold Thai label font of the
-// shipped fonts folder when one is known; else a Thai-capable system font, so
-// Thai labels never come out as empty boxes; else none (ffmpeg's default).
-std::optional<std::filesystem::path> labelFont(const std::optional<std::filesystem::path>& fontsDirectory);
+// The font the sheet labels are drawn with. Without a shipped fonts folder, a
+// Thai-capable system font (so Thai labels never come out as empty boxes),
+// else none (ffmpeg's default). With one: its IBM Plex Sans Thai Bold file when
+// present, else the bold face file of the first heading family of its
+// catalogue that has one, else the missing IBM Plex file, which fails the
+// sheet. No other font is ever put under that file's name.
+std::optional<std::filesystem::path> labelFont(const std::optional<std::filesystem::path>& fontsDirectory,
+                                               const std::vector<FontLibrary::FontFamily>& families);
 
 // The ffmpeg arguments of one sheet (everything after the program).
 std::vector<std::string> sheetArguments(const std::vector<SheetItem>& items, const SheetLayout& layout,
@@ -93,7 +99,8 @@ std::vector<Still> stills(const std::filesystem::path& source, const std::vector
                           std::stop_token stop = {});
 // One labelled grid picture of the items; true when it was written. The
 // labels take their font from the shipped fonts folder when one is known
-// (FontLibrary); a label font that a known fonts folder lacks fails the sheet.
+// (FontLibrary, `labelFont`); a known fonts folder without a label font fails
+// the sheet.
 bool sheet(const std::vector<SheetItem>& items, const SheetLayout& layout, const std::filesystem::path& output);
 // The same with the fonts folder given.
 bool sheet(const std::vector<SheetItem>& items, const SheetLayout& layout, const std::filesystem::path& output,

@@ -83,7 +83,7 @@ bool sheet(const std::vector<SheetItem>& items, const SheetLayout& layout, const
     std::optional<std::string> ffmpeg = RuntimePath::which("ffmpeg");
     if (!ffmpeg)
         return false;
-    std::optional<fs::path> font = labelFont(fontsDirectory);
+    std::optional<fs::path> font = labelFont(fontsDirectory, FontLibrary::loadFamilies(fontsDirectory));
     // ffmpeg falls back to another font without a word when the file is
     // missing; a known fonts folder that lacks its label font fails instead.
     std::error_code error;

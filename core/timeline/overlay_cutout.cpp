@@ -54,11 +54,11 @@ std::string_view OverlayCutout::styleLabel() const {
     return "ตัดพื้นหลัง";
 }
 
-std::optional<ProductCutoutStyle> OverlayCutout::style() const {
+std::optional<ProductCutout::Style> OverlayCutout::style() const {
     if (dieCut)
-        return ProductCutoutStyle{stroke, colorHex, shadow};
+        return ProductCutout::Style{stroke, colorHex, shadow};
     if (shadow)
-        return ProductCutoutStyle{0, colorHex, true};
+        return ProductCutout::Style{0, colorHex, true};
     return std::nullopt;
 }
 

@@ -5,21 +5,11 @@
 #include <string_view>
 
 #include "base/json_coding.h"
+#include "design/product_cutout.h"
 
 namespace rediv {
 
 struct OverlayItem;
-
-// How a product picture is cut: die-cut outline thickness (fraction of the
-// picture's longer side), outline colour and shadow.
-// FIXME: the design-asset area owns this style; it moves there when it arrives.
-struct ProductCutoutStyle {
-    double stroke = 0;
-    std::string colorHex;
-    bool shadow = false;
-
-    friend bool operator==(const ProductCutoutStyle&, const ProductCutoutStyle&) = default;
-};
 
 // The cut-out an image item shows: the source picture, the cut's style, and
 // which rectangle of the source the (cropped) cut-out picture holds. The
@@ -52,7 +42,8 @@ struct OverlayCutout {
     void unplace(OverlayItem& item, double canvasWidth, double canvasHeight) const;
 
     std::string_view styleLabel() const;
-    std::optional<ProductCutoutStyle> style() const;
+    // The die-cut look the cut is made with; nothing for a plain cut-out.
+    std::optional<ProductCutout::Style> style() const;
 
     friend bool operator==(const OverlayCutout&, const OverlayCutout&) = default;
 };

@@ -77,11 +77,28 @@ TEST(FrameGrab, SheetGeometry) {
               (std::vector<std::string>{"-map", "[out]", "-frames:v", "1", "-q:v", "4", "out.jpg"}));
 }
 
-TEST(FrameGrab, LabelFontPrefersTheShippedFolder) {
-    EXPECT_EQ(labelFont(std::filesystem::path("/fonts")),
-              std::filesystem::path("/fonts/IBM Plex Sans Thai/IBMPlexSansThai-Bold.ttf"));
-    // Without a shipped folder a Thai-capable system font is used.
-    std::optional<std::filesystem::path> system = labelFont(std::nullopt);
+TEST(FrameGrab, LabelFontRule) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const std::vector<FontLibrary::FontFamily> families{
+        {"Hand", "Hand", "Hand-Bold", "Hand-Bold", FontLibrary::Category::handwriting, "f", false},
+        {"Head", "Head", "Head-Bold", "Head-Bold", FontLibrary::Category::heading, "f", false},
+        {"Next", "Next", "Next-Bold", "Next-Bold", FontLibrary::Category::heading, "f", false},
+    };
+    const fs::path preferred = dir / "IBM Plex Sans Thai" / "IBMPlexSansThai-Bold.ttf";
+    // Nothing there: the missing preferred file, so the sheet fails.
+    EXPECT_EQ(FrameGrab::labelFont(dir.path(), families), preferred);
+    // The first heading family with its bold file; other categories do not count.
+    test::writeFile(dir / "Hand" / "Hand-Bold.ttf", "x");
+    test::writeFile(dir / "Next" / "Next-Bold.otf", "x");
+    EXPECT_EQ(FrameGrab::labelFont(dir.path(), families), dir / "Next" / "Next-Bold.otf");
+    test::writeFile(dir / "Head" / "Head-Bold.ttf", "x");
+    EXPECT_EQ(FrameGrab::labelFont(dir.path(), families), dir / "Head" / "Head-Bold.ttf");
+    // The preferred file wins whenever it is there.
+    test::writeFile(preferred, "x");
+    EXPECT_EQ(FrameGrab::labelFont(dir.path(), families), preferred);
+    // Without a fonts folder a Thai-capable system font serves.
+    std::optional<fs::path> system = FrameGrab::labelFont(std::nullopt, {});
     ASSERT_TRUE(system);
     EXPECT_NE(system->string().find("tlwg"), std::string::npos);
 }

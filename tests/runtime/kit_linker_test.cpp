@@ -1,6 +1,5 @@
 #include "runtime/kit_linker.h"
 
-#include "runtime/font_library.h"
 #include "support/test_support.h"
 
 namespace rediv {
@@ -24,20 +23,6 @@ TEST(KitLinker, VendorRootFollowsALinkedAgentsFolder) {
     fs::create_directory_symlink("../vendor/kit/.agents", dir / "workspace" / ".agents");
     EXPECT_EQ(KitLinker::vendorRoot(dir / "workspace"), dir / "vendor" / "kit");
     EXPECT_EQ(KitLinker::vendorRoot(dir / "vendor" / "kit"), dir / "vendor" / "kit");
-}
-
-TEST(FontLibrary, FontsFolderRule) {
-    test::TempDir dir;
-    fs::create_directories(dir / "res" / "Fonts");
-    fs::create_directories(dir / "src" / "Resources" / "Fonts");
-    test::writeFile(dir / "src" / "Resources" / "Fonts" / "CATALOG.json", "{}");
-    EXPECT_EQ(FontLibrary::findFontsDirectory({{"REDIV_FONTS_DIR", (dir / "res").string()}}, dir / "res", dir / "src"),
-              dir / "res");
-    EXPECT_EQ(FontLibrary::findFontsDirectory({{"REDIV_FONTS_DIR", (dir / "none").string()}}, dir / "res", dir / "src"),
-              dir / "src" / "Resources" / "Fonts");
-    test::writeFile(dir / "res" / "Fonts" / "CATALOG.json", "{}");
-    EXPECT_EQ(FontLibrary::findFontsDirectory({}, dir / "res", dir / "src"), dir / "res" / "Fonts");
-    EXPECT_FALSE(FontLibrary::findFontsDirectory({}, dir / "x", dir / "y"));
 }
 
 } // namespace

@@ -135,7 +135,7 @@ TEST(OverlayCutout, CanCutStyleAndLabel) {
     cutout.dieCut = false;
     cutout.shadow = true;
     EXPECT_EQ(cutout.styleLabel(), "ตัดพื้นหลัง + เงา");
-    EXPECT_EQ(cutout.style(), (ProductCutoutStyle{0, "#FFFFFF", true}));
+    EXPECT_EQ(cutout.style(), (ProductCutout::Style{0, "#FFFFFF", true}));
     cutout.shadow = false;
     EXPECT_EQ(cutout.styleLabel(), "ตัดพื้นหลัง");
     EXPECT_FALSE(cutout.style().has_value());

@@ -29,3 +29,6 @@ if [ ! -d "$sdk/node_modules" ]; then
     echo "installing: npm packages of tests/mcp/sdk" >&2
     (cd "$sdk" && npm ci --no-audit --no-fund --silent >/dev/null)
 fi
+
+# whisper-cli for local speech to text, built once into the tools cache.
+"$here/build-whisper.sh"

@@ -8,6 +8,7 @@
 #include "runtime/kit_vault.h"
 #include "mcp/rediv_mcp.h"
 #include "runtime/core_heartbeat.h"
+#include "words/headless_transcription.h"
 
 namespace rediv::FlagDispatch {
 
@@ -52,6 +53,8 @@ int versionMode(const std::vector<std::string>& args) {
     return 0;
 }
 
+int transcriptionMode(const std::vector<std::string>& args) { HeadlessTranscription::runCLI(args); }
+
 using T = ModeRoute::Test;
 
 } // namespace
@@ -69,7 +72,7 @@ const std::vector<ModeRoute>& routes() {
         {"--edit-command", T::firstArgument, "HeadlessEditCommand::runCLI", unavailableMode<"--edit-command">},
         {"--stage", T::firstArgument, "HeadlessStageRun::runCLI", unavailableMode<"--stage">},
         {"--library", T::firstArgument, "HeadlessLibrary::runCLI", unavailableMode<"--library">},
-        {"--transcription", T::firstArgument, "HeadlessTranscription::runCLI", unavailableMode<"--transcription">},
+        {"--transcription", T::firstArgument, "HeadlessTranscription::runCLI", transcriptionMode},
         {"--motion-ai", T::firstArgument, "HeadlessMotionAI::runCLI", unavailableMode<"--motion-ai">},
         {"--ai-generate", T::firstArgument, "HeadlessAIGenerate::runCLI", unavailableMode<"--ai-generate">},
         {"--project", T::firstArgument, "HeadlessProjects::runCLI", unavailableMode<"--project">},

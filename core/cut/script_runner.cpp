@@ -110,9 +110,30 @@ std::string ScriptRunner::stdoutReason(std::string_view output) {
     return reason;
 }
 
+Error ScriptRunner::Failure::error() const {
+    switch (kind) {
+    case Kind::cancelled: return QuickAnalyzer::Failure::cancelled();
+    case Kind::timedOut: return QuickAnalyzer::Failure::timedOut(seconds);
+    case Kind::pythonMissing: return QuickAnalyzer::Failure::pythonMissing();
+    case Kind::scriptFailed: break;
+    }
+    return QuickAnalyzer::Failure::scriptFailed(exitCode, tail);
+}
+
 Result<void> ScriptRunner::run(const std::vector<std::string>& arguments, const fs::path& workingDirectory,
                                long long timeoutSeconds, const std::function<void(const std::string&)>& onLine,
                                std::stop_token stop) {
+    if (std::optional<Failure> failure = runScript(arguments, workingDirectory, timeoutSeconds, onLine, stop))
+        return failure->error();
+    return {};
+}
+
+std::optional<ScriptRunner::Failure> ScriptRunner::runScript(const std::vector<std::string>& arguments,
+                                                             const fs::path& workingDirectory,
+                                                             long long timeoutSeconds,
+                                                             const std::function<void(const std::string&)>& onLine,
+                                                             std::stop_token stop) {
+    using Kind = Failure::Kind;
     ProcessSpec spec(python, arguments, usableDirectory(workingDirectory, arguments));
     spec.paidGrant = true;
     spec.extraEnvironment = {{"PYTHONUNBUFFERED", "1"}};
@@ -142,8 +163,8 @@ Result<void> ScriptRunner::run(const std::vector<std::string>& arguments, const 
         DevLog::process("script", "python3", arguments, askedFolder, std::nullopt, elapsed, &tail, launch.message);
         m_running.remove(id);
         if (launch.code == ErrorCode::NotFound)
-            return QuickAnalyzer::Failure::pythonMissing();
-        return QuickAnalyzer::Failure::scriptFailed(-1, launch.message);
+            return Failure{Kind::pythonMissing};
+        return Failure{Kind::scriptFailed, -1, launch.message};
     }
     const ProcessResult& result = *outcome;
     std::optional<std::string_view> note;
@@ -156,16 +177,16 @@ Result<void> ScriptRunner::run(const std::vector<std::string>& arguments, const 
                     note);
     m_running.remove(id);
     if (result.wasCancelled)
-        return QuickAnalyzer::Failure::cancelled();
+        return Failure{Kind::cancelled};
     if (result.timedOut)
-        return QuickAnalyzer::Failure::timedOut(timeoutSeconds);
+        return Failure{Kind::timedOut, -1, {}, timeoutSeconds};
     if (result.exitCode != 0) {
         std::string reason = ProcessResult::tail(result.stderr, 8, true);
         if (reason.empty())
             reason = stdoutReason(result.stdout);
-        return QuickAnalyzer::Failure::scriptFailed(result.exitCode, reason);
+        return Failure{Kind::scriptFailed, result.exitCode, std::move(reason)};
     }
-    return {};
+    return std::nullopt;
 }
 
 void ScriptRunner::terminateAllNow() { ChildProcesses::terminateAllNow(); }

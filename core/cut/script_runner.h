@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -21,12 +22,28 @@ inline constexpr std::string_view kitPython = "/usr/bin/python3";
 // `cancel` starts normally. Failures are `QuickAnalyzer::Failure` errors.
 class ScriptRunner {
 public:
+    // Why a run failed, for callers that word their own reasons from the
+    // exit code and the error tail.
+    struct Failure {
+        enum class Kind { cancelled, timedOut, scriptFailed, pythonMissing };
+        Kind kind = Kind::scriptFailed;
+        int exitCode = -1;     // scriptFailed: the status, or -1 when it did not start
+        std::string tail;      // scriptFailed: the error output's last 8 non-empty lines
+        long long seconds = 0; // timedOut
+        // The `QuickAnalyzer::Failure` error with its Thai text.
+        Error error() const;
+    };
+
     // `arguments` follow the interpreter (the script first). `onLine` gets
     // every non-empty standard-output line without a final CR, on the
     // runner's reading thread. A stop request on `stop` stops this run.
     Result<void> run(const std::vector<std::string>& arguments, const std::filesystem::path& workingDirectory,
                      long long timeoutSeconds, const std::function<void(const std::string&)>& onLine,
                      std::stop_token stop = {});
+    // As `run`, with the failure as a value; none on success.
+    std::optional<Failure> runScript(const std::vector<std::string>& arguments,
+                                     const std::filesystem::path& workingDirectory, long long timeoutSeconds,
+                                     const std::function<void(const std::string&)>& onLine, std::stop_token stop = {});
     void cancel() { m_running.cancelAll(); }
     std::size_t runningCount() const { return m_running.count(); }
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include "base/saturating.h"
 #include "base/text_case.h"
+#include "retakes/retake_unicode.h"
 
 namespace rediv {
 
@@ -54,38 +54,24 @@ std::string PreviewZoom::label(double zoom) {
 }
 
 bool ThaiSearchText::containsThai(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const int32_t length = static_cast<int32_t>(text.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c >= 0x0E00 && c <= 0x0E7F)
-            return true;
-    }
-    return false;
+    const RetakeUnicode::Scalars scalars = RetakeUnicode::scalars(text);
+    return std::any_of(scalars.begin(), scalars.end(), [](char32_t c) { return c >= 0x0E00 && c <= 0x0E7F; });
 }
 
 std::string ThaiSearchText::query(std::string_view text) {
-    const std::string lower = lowercased(text);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(lower.data());
-    const int32_t length = static_cast<int32_t>(lower.size());
-    std::string out;
+    std::u32string out;
     bool gap = false;
-    for (int32_t i = 0; i < length;) {
-        const int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        const int32_t mask = U_GET_GC_MASK(c < 0 ? 0xFFFD : c);
-        if (!(mask & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK))) {
+    for (char32_t c : RetakeUnicode::scalars(lowercased(text))) {
+        if (!(U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK))) {
             gap = true;
             continue;
         }
         if (gap && !out.empty())
-            out += ' ';
+            out += U' ';
         gap = false;
-        out.append(lower, static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
+        out += c;
     }
-    return out;
+    return RetakeUnicode::utf8(out);
 }
 
 } // namespace rediv

@@ -1,11 +1,11 @@
 #include "words/suspect_words.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include "base/json_value.h"
 #include "platform/atomic_file.h"
 #include "platform/file_util.h"
+#include "retakes/retake_unicode.h"
 #include "words/word_fix.h"
 
 namespace rediv {
@@ -26,23 +26,16 @@ std::optional<JSONValue> readJSON(const fs::path& file) {
 }
 
 // The code points of a text without white space, line breaks and the marks.
-std::vector<UChar32> bare(std::string_view text) {
-    std::vector<UChar32> out;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const int32_t length = static_cast<int32_t>(text.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0)
-            c = 0xFFFD;
-        if (u_isUWhiteSpace(c) || c == 0x27E6 || c == 0x27E7)
-            continue;
-        out.push_back(c);
+std::u32string bare(std::string_view text) {
+    std::u32string out;
+    for (char32_t c : RetakeUnicode::scalars(text)) {
+        if (!u_isUWhiteSpace(static_cast<UChar32>(c)) && c != U'\u27E6' && c != U'\u27E7')
+            out.push_back(c);
     }
     return out;
 }
 
-std::optional<std::size_t> findFrom(const std::vector<UChar32>& haystack, const std::vector<UChar32>& needle,
+std::optional<std::size_t> findFrom(const std::u32string& haystack, const std::u32string& needle,
                                  std::size_t from) {
     if (needle.size() > haystack.size())
         return std::nullopt;
@@ -133,10 +126,10 @@ std::optional<SuspectWords::Answer> SuspectWords::decode(const fs::path& answerF
 }
 
 std::vector<SuspectWord> SuspectWords::locate(const Answer& answer, const std::vector<Word>& words) {
-    std::vector<UChar32> sequence;
+    std::u32string sequence;
     std::vector<std::size_t> owner;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        for (UChar32 c : bare(words[i].text)) {
+        for (char32_t c : bare(words[i].text)) {
             sequence.push_back(c);
             owner.push_back(i);
         }
@@ -146,7 +139,7 @@ std::vector<SuspectWord> SuspectWords::locate(const Answer& answer, const std::v
         return result;
     std::size_t position = 0;
     for (const Answer::Item& item : *answer.suspects) {
-        const std::vector<UChar32> needle = bare(item.text.value_or(""));
+        const std::u32string needle = bare(item.text.value_or(""));
         if (needle.empty())
             continue;
         std::optional<std::size_t> at = findFrom(sequence, needle, position);

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include "base/json_value.h"
 #include "base/uuid.h"
 #include "platform/app_folders.h"
 #include "platform/atomic_file.h"
 #include "platform/file_util.h"
+#include "retakes/retake_unicode.h"
 
 namespace rediv {
 namespace fs = std::filesystem;
@@ -19,34 +17,18 @@ namespace {
 // A word-list file is small; anything larger is not one of ours.
 constexpr std::size_t kFileLimit = 64u << 20;
 
-struct Scalars {
-    std::string_view text;
-    template <typename F> void each(F&& visit) const {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-        const int32_t length = static_cast<int32_t>(text.size());
-        for (int32_t i = 0; i < length;) {
-            UChar32 c = 0;
-            U8_NEXT(bytes, i, length, c);
-            visit(c < 0 ? 0xFFFD : c, i);
-        }
-    }
-};
-
 std::string withoutWhitespace(std::string_view text) {
-    std::string out;
-    std::size_t start = 0;
-    Scalars{text}.each([&](UChar32 c, int32_t next) {
-        if (!u_isUWhiteSpace(c))
-            out.append(text.substr(start, static_cast<std::size_t>(next) - start));
-        start = static_cast<std::size_t>(next);
-    });
-    return out;
+    RetakeUnicode::Scalars kept;
+    for (char32_t c : RetakeUnicode::scalars(text)) {
+        if (!RetakeUnicode::isWhiteSpace(c))
+            kept.push_back(c);
+    }
+    return RetakeUnicode::utf8(kept);
 }
 
 bool holdsDigit(std::string_view text) {
-    bool found = false;
-    Scalars{text}.each([&](UChar32 c, int32_t) { found = found || u_charType(c) == U_DECIMAL_DIGIT_NUMBER; });
-    return found;
+    const RetakeUnicode::Scalars scalars = RetakeUnicode::scalars(text);
+    return std::any_of(scalars.begin(), scalars.end(), RetakeUnicode::isDecimalDigit);
 }
 
 Result<std::vector<WordFix>> decodeFile(std::string_view bytes) {

@@ -66,6 +66,7 @@ int main() {
         }
         std::printf("local STT of a 60 s clip%s: %.2f s, real-time factor %.3f\n", fast ? " (fast)" : "", seconds,
                     seconds / 60.0);
+        std::fflush(stdout);
     }
     fs::remove_all(dir);
     return 0;

@@ -72,6 +72,33 @@ TEST(ExportRender, EveryDrawnEffectRenders) {
     EXPECT_EQ(test::frameCount(out), 60);
 }
 
+TEST(ExportRender, RowDrawnEffectsAndMovedInsetsRender) {
+    test::TempDir dir;
+    const std::string url = test::exportURL(test::mediaDir() / "frame-index.mkv");
+    TimelineDocument doc = test::mainRowDocument({test::clipAt(url, 0, 2, 0)});
+    TimelineTrack top;
+    top.kind = TrackKind::overlayVideo;
+    TimelineSegment inset = test::clipAt(url, 0.5, 1, 0.5);
+    inset.scale = 0.5;
+    inset.insertFrame = InsertFrame::make();
+    top.segments = {inset};
+    TimelineTrack low;
+    low.kind = TrackKind::overlayVideo;
+    VideoEffect dip = VideoEffect::make(VideoEffectKind::dipBlack, 0.6);
+    dip.trackID = low.id;
+    VideoEffect push = VideoEffect::make(VideoEffectKind::slowPush, 0);
+    push.duration = 2;
+    doc.effects = {dip, push};
+    doc.tracks.insert(doc.tracks.begin(), {top, low});
+    const fs::path out = dir / "out.mp4";
+    const auto plan = FFmpegExport::plan(doc, request(out));
+    ASSERT_OK(plan);
+    ASSERT_NE(plan->filter.find("[mv0]"), std::string::npos) << plan->filter;
+    EXPECT_TRUE(test::structuralProblems(*plan).empty());
+    ASSERT_EQ(test::runPlan(*plan, dir.path()), "");
+    EXPECT_EQ(test::frameCount(out), 60);
+}
+
 TEST(ExportRender, MonoLeavesOnlyGrey) {
     test::TempDir dir;
     const fs::path red = test::mediaDir() / "flat-red.mkv";

@@ -1,7 +1,7 @@
 // Load and write speed of a generated timeline of 10 000 items (segments with
 // keyframes over a main track, an insert row and sound lanes, and groups).
 // Prints the time per load (parse and lenient decode) and per write (encode
-// and pretty text).
+// and pretty text), each split into its two steps.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -45,26 +45,38 @@ int main() {
     JSONDecoder decoder;
     decoder.setUserInfo(std::string(redivSkipLayerSettle), true);
 
-    double loadTotal = 0;
-    double writeTotal = 0;
+    // Each figure is the mean of kRuns runs; load = parse + decode, write =
+    // encode + text.
+    double parseTotal = 0, decodeTotal = 0, encodeTotal = 0, textTotal = 0;
     for (int run = 0; run < kRuns; ++run) {
         auto start = std::chrono::steady_clock::now();
-        Result<TimelineDocument> loaded = decodeJSONText<TimelineDocument>(*text, decoder);
-        loadTotal += seconds(std::chrono::steady_clock::now() - start);
+        Result<JSONValue> parsed = parseJSON(*text);
+        const auto parsedAt = std::chrono::steady_clock::now();
+        Result<TimelineDocument> loaded =
+            parsed ? JSONCoding<TimelineDocument>::decode(*parsed, decoder) : Result<TimelineDocument>(parsed.error());
+        const auto loadedAt = std::chrono::steady_clock::now();
+        parseTotal += seconds(parsedAt - start);
+        decodeTotal += seconds(loadedAt - parsedAt);
         if (!loaded || !(*loaded == document)) {
             std::fprintf(stderr, "load did not give the document back\n");
             return 1;
         }
         start = std::chrono::steady_clock::now();
-        Result<std::string> written = encodeJSONText(*loaded);
-        writeTotal += seconds(std::chrono::steady_clock::now() - start);
+        const JSONValue encoded = JSONCoding<TimelineDocument>::encode(*loaded);
+        const auto encodedAt = std::chrono::steady_clock::now();
+        Result<std::string> written = writeJSON(encoded, {true, false});
+        textTotal += seconds(std::chrono::steady_clock::now() - encodedAt);
+        encodeTotal += seconds(encodedAt - start);
         if (!written || written->size() != text->size()) {
             std::fprintf(stderr, "write did not give the same text\n");
             return 1;
         }
     }
+    const auto ms = [](double total) { return total / kRuns * 1000; };
     std::printf("timeline of %d items, %.1f MB of JSON\n", bench::kTimelineItems, static_cast<double>(text->size()) / 1e6);
-    std::printf("load:  %.1f ms per load\n", loadTotal / kRuns * 1000);
-    std::printf("write: %.1f ms per write\n", writeTotal / kRuns * 1000);
+    std::printf("load:  %.1f ms per load (parse %.1f, decode %.1f)\n", ms(parseTotal + decodeTotal), ms(parseTotal),
+                ms(decodeTotal));
+    std::printf("write: %.1f ms per write (encode %.1f, text %.1f)\n", ms(encodeTotal + textTotal), ms(encodeTotal),
+                ms(textTotal));
     return 0;
 }

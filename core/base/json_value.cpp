@@ -1,5 +1,6 @@
 #include "base/json_value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -61,6 +62,14 @@ JSONObject::const_iterator JSONObject::find(std::string_view key) const {
     return at != m_members.end() && at->first == key ? at : m_members.end();
 }
 
+JSONObject::iterator JSONObject::makeRoom(iterator at) {
+    if (m_members.size() < m_members.capacity())
+        return at;
+    const auto index = at - m_members.begin();
+    m_members.reserve(std::max<size_type>(8, m_members.capacity() * 2));
+    return m_members.begin() + index;
+}
+
 JSONObject::iterator JSONObject::slot(std::string_view key) {
     if (m_members.empty() || std::string_view(m_members.back().first) < key)
         return m_members.end();
@@ -71,6 +80,7 @@ std::pair<JSONObject::iterator, bool> JSONObject::insert(value_type member) {
     iterator at = slot(member.first);
     if (at != m_members.end() && at->first == member.first)
         return {at, false};
+    at = makeRoom(at);
     return {m_members.insert(at, std::move(member)), true};
 }
 

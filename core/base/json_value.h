@@ -88,6 +88,10 @@ private:
     // Where `key` goes: the end for a key above every key (the common case of
     // members added in order), else the first member not below it.
     iterator slot(std::string_view key);
+    // Makes room for one more member, starting objects at eight members so
+    // a record's encoder does not grow the vector one doubling at a time;
+    // answers `at` again, as the vector may have moved.
+    iterator makeRoom(iterator at);
 
     Members m_members;
 };
@@ -214,6 +218,7 @@ template <typename K, typename V> std::pair<JSONObject::iterator, bool> JSONObje
     iterator at = slot(name);
     if (at != m_members.end() && at->first == name)
         return {at, false};
+    at = makeRoom(at);
     at = m_members.emplace(at, std::string(std::forward<K>(key)), JSONValue(std::forward<V>(value)));
     return {at, true};
 }
@@ -226,6 +231,7 @@ std::pair<JSONObject::iterator, bool> JSONObject::insert_or_assign(K&& key, V&& 
         at->second = JSONValue(std::forward<V>(value));
         return {at, false};
     }
+    at = makeRoom(at);
     at = m_members.emplace(at, std::string(std::forward<K>(key)), JSONValue(std::forward<V>(value)));
     return {at, true};
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "base/json_value.h"
+#include "platform/atomic_file.h"
 #include "platform/file_util.h"
+#include "runtime/dev_log.h"
+#include "skills/kit_seeder.h"
 #include "runtime/kit_linker.h"
 
 namespace rediv::KitVault {
@@ -62,8 +65,8 @@ void scrubSeeded(const fs::path& kit, const std::set<std::string>& except) {
         const fs::path file = kit / rel;
         if (!KitLinker::physical(file).starts_with(kitPhysical))
             continue;
-        Result<std::string> bytes = readFileBytes(file);
-        if (bytes && sha(*bytes) == digest.asString()) {
+        std::optional<std::string> current = KitSeeder::sha256(file);
+        if (current && *current == digest.asString()) {
             std::error_code ec;
             fs::remove(file, ec);
         }
@@ -85,12 +88,36 @@ void scrubSeeded(const fs::path& kit, const std::set<std::string>& except) {
 }
 
 void mountStubs(const fs::path& stubSeed, const std::string& packID, const fs::path& kitHome) {
-    // FIXME: the stubs are placed by the kit seeder, which is not built yet;
-    // until then nothing is mounted and the marker is never written, so every
-    // first holder tries again.
-    (void)stubSeed;
-    (void)packID;
-    (void)kitHome;
+    const fs::path marker = kitHome / std::string(stubMarkerName);
+    if (Result<std::string> mounted = readFileBytes(marker, 4096); mounted && *mounted == packID)
+        return;
+    Result<std::string> manifestText = readFileBytes(stubSeed / std::string(KitSeeder::manifestName));
+    Result<SeedManifest> manifest =
+        manifestText ? SeedManifest::decode(*manifestText) : Result<SeedManifest>(manifestText.error());
+    if (!manifest) {
+        DevLog::log(DevLog::Level::error, "kit", "ลง Skill (ส่วนหัว) ไม่ได้", manifest.error().message);
+        return;
+    }
+    std::set<std::string> keep;
+    for (const auto& [seedPath, entry] : manifest->files)
+        keep.insert(KitSeeder::destination(seedPath));
+    scrubSeeded(kitHome, keep);
+    Result<KitSeeder::Report> report = KitSeeder::sync(stubSeed, kitHome, false, true);
+    if (!report) {
+        DevLog::log(DevLog::Level::error, "kit", "ลง Skill (ส่วนหัว) ไม่ได้", report.error().message);
+        return;
+    }
+    std::string failed;
+    for (const SetupAction& action : report->actions)
+        if (action.kind == SetupAction::Kind::error)
+            failed += (failed.empty() ? "" : ", ") + action.path;
+    if (!failed.empty()) {
+        DevLog::log(DevLog::Level::warn, "kit", "ลง Skill (ส่วนหัว) ไม่ครบ", failed);
+        return;
+    }
+    std::error_code ec;
+    fs::remove(kitHome / ".vault-mounted", ec);
+    (void)writeFileAtomically(marker, packID);
 }
 
 } // namespace rediv::KitVault

@@ -229,3 +229,37 @@ TEST(KitVault, UnpacksMotionTemplatesOnFirstUse) {
 
 } // namespace
 } // namespace rediv
+
+namespace rediv {
+namespace {
+
+TEST(KitVaultMount, ShowsTheStubsInTheKitHomeOncePerPackAndKeepsTheUsersEdits) {
+    test::KitFixture kit;
+    kit.writeKitPack(test::sampleSeed());
+    // An earlier seeding: one file untouched since, one edited by the user.
+    const fs::path home = kit.kitHome();
+    writeFile(home / "old/untouched.txt", "seeded");
+    writeFile(home / "old/.DS_Store", "");
+    writeFile(home / "kept/edited.txt", "user text");
+    writeFile(home / ".seed-state.json",
+              R"({"version":"0.9","seededAt":"2024-01-01T00:00:00Z","files":{"old/untouched.txt":")" +
+                  KitVault::sha("seeded") + R"(","kept/edited.txt":")" + KitVault::sha("seeded") +
+                  R"(","../escape.txt":"x"}})");
+    auto session = KitVault::hold();
+    ASSERT_TRUE(session);
+    EXPECT_EQ(readFile(home / ".dizezov-stubs"), session->packID);
+    EXPECT_FALSE(fs::exists(home / "old"));
+    EXPECT_EQ(readFile(home / "kept/edited.txt"), "user text");
+    EXPECT_TRUE(readFile(home / "vazu skills/vazu-brief/SKILL.md").starts_with("---\nname: vazu-brief\n---\n\n"));
+    EXPECT_EQ(readFile(home / "do40-bundled/CLAUDE.md"), std::string(KitVault::kitNotice));
+    EXPECT_EQ(readFile(home / "do40-bundled/doctor.py"), "print('ok')\n");
+    EXPECT_FALSE(fs::exists(home / "do40-bundled/README.md"));
+
+    // The same pack id again: nothing is scrubbed or seeded.
+    writeFile(home / "vazu skills/vazu-brief/SKILL.md", "edited after mounting");
+    KitVault::mountStubs(session->seed, session->packID, home);
+    EXPECT_EQ(readFile(home / "vazu skills/vazu-brief/SKILL.md"), "edited after mounting");
+}
+
+} // namespace
+} // namespace rediv

@@ -53,11 +53,15 @@ State& state() {
     return instance;
 }
 
+} // namespace
+
 fs::path resourceFolder() {
     ResourceSetting& setting = resourceSetting();
     std::lock_guard guard(setting.lock);
     return setting.folder.empty() ? appResourcesFolder() : setting.folder;
 }
+
+namespace {
 
 // A damaged vault's own detail is kept as it is; any other error's text becomes the detail.
 std::string vaultDetail(const Error& error) {

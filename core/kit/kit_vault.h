@@ -70,8 +70,9 @@ std::filesystem::path root();
 // The packs in the core's resource folder, when the file is there.
 std::optional<std::filesystem::path> packURL();
 std::optional<std::filesystem::path> motionPackURL();
-// Tests and tools point the vault at another resource folder (empty: the
-// program's own).
+// The core's resource folder that holds the packs: "Resources" beside the
+// program, unless tests or tools pointed the core at another one.
+std::filesystem::path resourceFolder();
 void setResourceFolder(std::filesystem::path folder);
 // Forgets the session without releasing it and clears a recorded failure
 // (tests only: a real process never retries).

@@ -7,6 +7,7 @@
 #include <openssl/rand.h>
 
 #include "base/json_value.h"
+#include "kit/kit_paths.h"
 #include "platform/file_util.h"
 
 namespace rediv::KitPack {
@@ -61,19 +62,10 @@ std::optional<std::vector<Entry>> decodeIndex(std::string_view text, std::string
 }
 
 bool skippedByGathering(const std::string& relative) {
-    std::size_t start = 0;
-    std::string last;
-    while (start <= relative.size()) {
-        std::size_t slash = relative.find('/', start);
-        std::string part = relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part == "__pycache__")
-            return true;
-        last = part;
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return relative.ends_with(".pyc") || last == ".DS_Store";
+    const std::vector<std::string> parts = relativeComponents(relative);
+    if (std::find(parts.begin(), parts.end(), "__pycache__") != parts.end())
+        return true;
+    return relative.ends_with(".pyc") || (!parts.empty() && parts.back() == ".DS_Store");
 }
 
 } // namespace

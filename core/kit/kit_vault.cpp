@@ -170,21 +170,29 @@ Result<std::pair<Session, std::shared_ptr<const KitPack::Reader>>> acquire() {
     return std::pair{session, reader};
 }
 
-void releaseAtExit() {
-    std::unique_lock guard(lock(), std::try_to_lock);
-    if (!guard.owns_lock() || !state().session)
-        return;
+// Clears the session and, under the file lock, removes this holder; the last
+// holder empties the vault. Called with the in-process lock held.
+void giveBack(bool logRemovals) {
     state().session.reset();
     state().reader.reset();
-    (void)withRootLock([]() -> Result<void> {
+    (void)withRootLock([logRemovals]() -> Result<void> {
         std::error_code ec;
         fs::remove(holderFile(), ec);
         if (liveHolders().empty())
             closeEverything();
         else
-            pruneStaleLogging(false);
+            pruneStaleLogging(logRemovals);
         return {};
     });
+}
+
+// At exit the developer log may already be gone: nothing is logged, and a
+// lock held elsewhere (a thread still holding) is not waited for.
+void releaseAtExit() {
+    std::unique_lock guard(lock(), std::try_to_lock);
+    if (!guard.owns_lock() || !state().session)
+        return;
+    giveBack(false);
 }
 
 } // namespace
@@ -305,19 +313,8 @@ std::optional<Session> hold() {
 
 void release() {
     std::lock_guard guard(lock());
-    if (!state().session)
-        return;
-    state().session.reset();
-    state().reader.reset();
-    (void)withRootLock([]() -> Result<void> {
-        std::error_code ec;
-        fs::remove(holderFile(), ec);
-        if (liveHolders().empty())
-            closeEverything();
-        else
-            pruneStale();
-        return {};
-    });
+    if (state().session)
+        giveBack(true);
 }
 
 void releaseOnTermination() { ConsoleControl::install([] { release(); }); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/json_value.h"
+#include "kit/kit_paths.h"
 #include "platform/atomic_file.h"
 #include "platform/file_util.h"
 #include "runtime/dev_log.h"
@@ -14,21 +15,6 @@ namespace rediv::KitVault {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool leavesTheKit(const std::string& rel) {
-    if (rel.empty() || rel.front() == '/')
-        return true;
-    std::size_t start = 0;
-    while (start <= rel.size()) {
-        std::size_t slash = rel.find('/', start);
-        if (rel.substr(start, slash == std::string::npos ? std::string::npos : slash - start) == "..")
-            return true;
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return false;
-}
 
 bool holdsOnlyFinderNotes(const fs::path& folder, bool& listed) {
     std::error_code ec;
@@ -60,7 +46,7 @@ void scrubSeeded(const fs::path& kit, const std::set<std::string>& except) {
     const std::string kitText = standardizedPath(kit).string() + "/";
     std::vector<fs::path> candidates;
     for (const auto& [rel, digest] : files->asObject()) {
-        if (except.contains(rel) || leavesTheKit(rel) || !digest.isString())
+        if (except.contains(rel) || !isSafeRelativePath(rel) || !digest.isString())
             continue;
         const fs::path file = kit / rel;
         if (!KitLinker::physical(file).starts_with(kitPhysical))

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include "base/json_value.h"
 #include "base/utf8_repair.h"
 #include "base/uuid.h"
+#include "kit/kit_paths.h"
 #include "platform/file_links.h"
 #include "platform/file_lock.h"
 #include "platform/file_replace.h"
@@ -25,33 +27,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string_view> components(std::string_view path) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
-        if (!part.empty())
-            parts.push_back(part);
-        if (slash == std::string_view::npos)
-            break;
-        start = slash + 1;
-    }
-    return parts;
-}
-
+// Safe below its folder, and without "." or NUL tricks either.
 bool isSafeRelative(std::string_view rel) {
-    if (rel.empty() || rel.front() == '/' || rel.find('\0') != std::string_view::npos)
+    if (!isSafeRelativePath(rel) || rel.find('\0') != std::string_view::npos)
         return false;
-    for (std::string_view part : components(rel))
-        if (part == ".." || part == ".")
-            return false;
-    return true;
+    const std::vector<std::string> parts = relativeComponents(rel);
+    return std::find(parts.begin(), parts.end(), ".") == parts.end();
 }
 
 std::string lastComponent(std::string_view path) {
-    auto parts = components(path);
-    return parts.empty() ? std::string() : std::string(parts.back());
+    auto parts = relativeComponents(path);
+    return parts.empty() ? std::string() : parts.back();
 }
 
 std::string upper(std::string text) {
@@ -204,7 +190,7 @@ StubForm stubForm(std::string_view rel, std::string_view bytes) {
 }
 
 std::optional<std::string> enginePath(std::string_view rel) {
-    for (std::string_view part : components(rel))
+    for (const std::string& part : relativeComponents(rel))
         if (part == "references")
             return std::nullopt;
     if (lower(std::string(rel)).ends_with(".md"))

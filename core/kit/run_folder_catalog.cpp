@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include "base/utf8_repair.h"
+#include "kit/kit_paths.h"
 #include "platform/file_util.h"
 #include "runtime/house_scripts.h"
 #include "runtime/kit_linker.h"
@@ -13,21 +14,6 @@ namespace rediv {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> split(std::string_view path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
-        if (!part.empty())
-            parts.emplace_back(part);
-        if (slash == std::string_view::npos)
-            break;
-        start = slash + 1;
-    }
-    return parts;
-}
 
 std::vector<std::string> listNames(const fs::path& folder) {
     std::vector<std::string> names;
@@ -94,7 +80,7 @@ RunSkillCatalog RunSkillCatalog::make(const fs::path& workspace, std::shared_ptr
     std::map<std::string, std::string> recorded;
     if (reader) {
         for (const std::string& path : reader->paths()) {
-            std::vector<std::string> parts = split(path);
+            std::vector<std::string> parts = relativeComponents(path);
             if (parts.size() >= 4 && parts[0] == "KitSeed" && parts[1] == "vazu skills")
                 recorded[parts[2]] = "KitSeed/vazu skills/" + parts[2] + "/";
             else if (parts.size() >= 6 && parts[0] == "KitSeed" && parts[1] == "do40" && parts[2] == ".agents" &&
@@ -186,9 +172,9 @@ std::vector<std::string> RunSkillCatalog::needed(std::string_view text, const st
         HouseScript script(value);
         if (text.find(script.rawValue()) == std::string_view::npos)
             continue;
-        found.insert(split(script.rawValue()).front());
+        found.insert(relativeComponents(script.rawValue()).front());
         for (const std::string& dependency : script.vendorDependencies()) {
-            std::vector<std::string> parts = split(dependency);
+            std::vector<std::string> parts = relativeComponents(dependency);
             if (parts.size() >= 3)
                 found.insert(parts[2]);
         }

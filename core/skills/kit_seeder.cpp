@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/uuid.h"
+#include "kit/kit_paths.h"
 #include "platform/atomic_file.h"
 #include "platform/file_links.h"
 #include "platform/file_replace.h"
@@ -17,21 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Kind = SetupAction::Kind;
-
-bool isSafeRelative(std::string_view path) {
-    if (path.empty() || path.front() == '/')
-        return false;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t slash = path.find('/', start);
-        if (path.substr(start, slash == std::string_view::npos ? path.npos : slash - start) == "..")
-            return false;
-        if (slash == std::string_view::npos)
-            break;
-        start = slash + 1;
-    }
-    return true;
-}
 
 std::string lowered(std::string text) {
     for (char& c : text)
@@ -123,7 +109,7 @@ Result<Report> sync(const fs::path& seedDir, const fs::path& kitHome, bool dryRu
 
     for (const auto& [seedPath, entry] : manifest->files) {
         const std::string rel = destination(seedPath);
-        if (!isSafeRelative(seedPath) || !isSafeRelative(rel)) {
+        if (!isSafeRelativePath(seedPath) || !isSafeRelativePath(rel)) {
             actions.emplace_back(Kind::refuse, seedPath, "path ไม่ปลอดภัย (absolute หรือมี ..)");
             continue;
         }

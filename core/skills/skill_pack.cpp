@@ -9,6 +9,7 @@
 #include <openssl/evp.h>
 
 #include "base/json_value.h"
+#include "kit/kit_paths.h"
 #include "platform/atomic_file.h"
 #include "platform/file_util.h"
 #include "skill_pack_key.h"
@@ -36,28 +37,6 @@ KeyOverride& keyOverride() {
 }
 
 Error failure(std::string message) { return Error::invalidInput(std::move(message)); }
-
-std::vector<std::string> parts(std::string_view path) {
-    std::vector<std::string> list;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
-        if (!part.empty())
-            list.emplace_back(part);
-        if (slash == std::string_view::npos)
-            break;
-        start = slash + 1;
-    }
-    return list;
-}
-
-bool isSafe(std::string_view path) {
-    if (path.empty() || path.front() == '/')
-        return false;
-    auto list = parts(path);
-    return std::find(list.begin(), list.end(), "..") == list.end();
-}
 
 int base64Value(char c) {
     if (c >= 'A' && c <= 'Z')
@@ -202,7 +181,7 @@ Result<Digests> hashTree(const fs::path& folder, const std::set<std::string>& sk
         for (const std::string& prefix : skipped)
             if (relative.starts_with(prefix))
                 return;
-        const auto list = parts(relative);
+        const auto list = relativeComponents(relative);
         if (list.empty())
             return;
         if (kIgnoredNames.contains(list.back()) || (list.size() == 1 && skipAtRoot.contains(list.front()))) {
@@ -281,7 +260,7 @@ Result<Manifest> verifySignature(std::string_view manifest, std::string_view sig
         decoded.files[path] = digest.asString();
     }
     for (const auto& [path, digest] : decoded.files)
-        if (!isSafe(path))
+        if (!isSafeRelativePath(path))
             return failure("dizezov-pack.json มี path ไม่ปลอดภัย (" + path + ")");
     return decoded;
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 
 #include "app/version_mode.h"
-#include "runtime/kit_vault.h"
+#include "kit/kit_pack_cli.h"
+#include "kit/kit_vault.h"
 #include "mcp/rediv_mcp.h"
 #include "runtime/core_heartbeat.h"
 #include "words/headless_transcription.h"
@@ -54,6 +56,8 @@ int versionMode(const std::vector<std::string>& args) {
 }
 
 int transcriptionMode(const std::vector<std::string>& args) { HeadlessTranscription::runCLI(args); }
+int kitPackBuild(const std::vector<std::string>& args) { return KitPackCLI::run(args, std::cout, std::cerr); }
+int kitPackPatch(const std::vector<std::string>& args) { return KitPackCLI::patch(args, std::cout, std::cerr); }
 
 using T = ModeRoute::Test;
 
@@ -81,7 +85,8 @@ const std::vector<ModeRoute>& routes() {
         {"--skills", T::firstArgument, "SkillsCLI::runCLI", unavailableMode<"--skills">},
         {"--ai-pass", T::firstArgument, "HeadlessAIPass::runCLI", unavailableMode<"--ai-pass">},
         {"--variants", T::firstArgument, "HeadlessVariants::runCLI", unavailableMode<"--variants">},
-        {"--kitpack-patch", T::firstArgument, "KitPackCLI::patchCLI", unavailableMode<"--kitpack-patch">},
+        {"--kitpack-patch", T::firstArgument, "KitPackCLI::patchCLI", kitPackPatch},
+        {"--kitpack-build", T::firstArgument, "KitPackCLI::run", kitPackBuild},
         {"--project-op", T::firstArgument, "ProjectOpsCLI::runCLI", unavailableMode<"--project-op">},
         {"--proxy", T::firstArgument, "PreviewProxy::run", unavailableMode<"--proxy">},
         {"--stabilize", T::firstArgument, "StabilizeFFmpeg::run", unavailableMode<"--stabilize">},

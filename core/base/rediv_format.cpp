@@ -64,3 +64,24 @@ std::string frameTimecode(double seconds, double fps) {
 }
 
 } // namespace rediv::RedivFormat
+
+namespace rediv {
+
+std::string RedivFormat::fileSize(std::int64_t bytes) {
+    if (bytes <= 0)
+        return "Zero KB";
+    if (bytes < 1000)
+        return std::to_string(bytes) + " bytes";
+    const char* units[] = {"KB", "MB", "GB", "TB"};
+    double value = static_cast<double>(bytes) / 1000.0;
+    int unit = 0;
+    while (value >= 999.95 && unit < 3) {
+        value /= 1000.0;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", value, units[unit]);
+    return text;
+}
+
+} // namespace rediv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace rediv {
@@ -18,6 +19,8 @@ std::string duration(double seconds);
 std::string cost(double usd);
 // "m:ss:ff" at the frame rate rounded to a whole number (at least 1).
 std::string frameTimecode(double seconds, double fps);
+// A file size in decimal units: "Zero KB", "512 bytes", "12 KB", "1.2 MB".
+std::string fileSize(std::int64_t bytes);
 
 } // namespace RedivFormat
 } // namespace rediv

@@ -20,3 +20,11 @@ namespace rediv {
                                                           const std::filesystem::path& source);
 
 } // namespace rediv
+
+namespace rediv {
+
+// Moves `source` to `target` only when nothing (not even a dangling link) is
+// at the target: an existing target fails and both stay as they were.
+[[nodiscard]] Result<void> mvNoReplace(const std::filesystem::path& target, const std::filesystem::path& source);
+
+} // namespace rediv

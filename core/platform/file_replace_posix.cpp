@@ -76,3 +76,13 @@ Result<std::filesystem::path> mvReplaceItem(const std::filesystem::path& target,
 }
 
 } // namespace rediv
+
+namespace rediv {
+
+Result<void> mvNoReplace(const std::filesystem::path& target, const std::filesystem::path& source) {
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
+        return Error::fromErrno("renameat2", target.string(), errno);
+    return {};
+}
+
+} // namespace rediv

@@ -184,3 +184,12 @@ std::string_view trimWhitespace(std::string_view text) {
 }
 
 } // namespace rediv
+
+namespace rediv {
+
+bool pathExistsOrIsLink(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
+}
+
+} // namespace rediv

@@ -59,3 +59,10 @@ std::string_view trimBlanks(std::string_view text);
 std::string_view trimWhitespace(std::string_view text);
 
 } // namespace rediv
+
+namespace rediv {
+
+// Whether anything is at `path`, a dangling link included (links not followed).
+bool pathExistsOrIsLink(const std::filesystem::path& path);
+
+} // namespace rediv

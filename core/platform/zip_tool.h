@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,19 @@ struct Command {
     std::vector<std::string> arguments;
     std::map<std::string, std::string> environment; // added to the child's
     InProcess inProcess = InProcess::none;
+
+    // What an in-process extraction may write: each member name judged
+    // beforehand with its declared size (each name once per listing), and
+    // the cap on all bytes written. Without a list every name is judged by
+    // the name rules alone.
+    struct Judged {
+        std::string name;
+        std::uint64_t size = 0;
+        bool special = false; // listed as a device, FIFO or socket
+        friend bool operator==(const Judged&, const Judged&) = default;
+    };
+    std::optional<std::vector<Judged>> judged;
+    std::uint64_t maxBytes = UINT64_MAX;
 
     friend bool operator==(const Command&, const Command&) = default;
 };
@@ -47,9 +62,13 @@ Command powershell(const std::string& systemRootFolder, const std::string& scrip
                    std::map<std::string, std::string> environment);
 
 // Runs the job. In process: the archive is written to a temporary file beside
-// the target and renamed on success; extraction refuses entries that would
-// leave the folder (absolute names, ".."), links, devices and anything that
-// would overwrite an existing file. A child gets the core's environment plus
+// the target and renamed on success. Extraction judges every name the reader
+// yields again ("\" read as "/"; absolute names, drive letters, "..", NUL,
+// empty or unjudged names refused), writes only below the folder through
+// descriptors that never follow a link and never replace anything, caps each
+// member at its declared size and the whole at `maxBytes`, turns a link member
+// into a plain file holding its target text, refuses devices, FIFOs and
+// sockets, and gives files 0644 (0755 when executable) and folders 0755. A child gets the core's environment plus
 // the command's variables, standard output and error in one pipe.
 RunResult run(const Command& command);
 

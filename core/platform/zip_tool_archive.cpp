@@ -5,6 +5,8 @@
 #include <archive_entry.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -156,55 +158,106 @@ RunResult createArchive(const fs::path& source, const fs::path& zip) {
     return {0, ""};
 }
 
-// The entry's place below the folder, or nothing when it would leave it.
-std::optional<fs::path> safeRelative(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.front() == '\\')
+// The components of a member name below the folder ("\" read as "/", empty
+// and "." components dropped), or nothing when the name would leave it or is
+// not a name at all.
+std::optional<std::vector<std::string>> safeComponents(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos)
         return std::nullopt;
-    if (name.size() >= 2 && name[1] == ':')
+    const auto letter = static_cast<unsigned char>(name[0]);
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(letter))
         return std::nullopt;
-    fs::path relative;
-    std::string part;
-    auto flush = [&]() -> bool {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t slash = name.find('/', start);
+        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (part == "..")
-            return false;
-        if (!part.empty() && part != ".")
-            relative /= part;
-        part.clear();
-        return true;
-    };
-    for (char c : name) {
-        if (c == '/' || c == '\\') {
-            if (!flush())
-                return std::nullopt;
-            continue;
-        }
-        if (c == '\0')
             return std::nullopt;
-        part += c;
+        if (!part.empty() && part != ".")
+            parts.push_back(std::move(part));
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
     }
-    if (!flush())
-        return std::nullopt;
-    return relative;
+    return parts;
 }
 
-// Creates the folders of `relative` below `root`, refusing any that is a link.
-bool makeFolders(const fs::path& root, const fs::path& relative) {
-    fs::path current = root;
-    for (const fs::path& part : relative) {
-        current /= part;
-        struct stat st {};
-        if (::lstat(current.c_str(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode))
-                return false;
-            continue;
+// The member's name as the listing decodes it: UTF-8, else Latin-1.
+std::string memberName(struct archive_entry* entry) {
+    const char* utf8 = archive_entry_pathname_utf8(entry);
+    if (utf8 && isValidUTF8(utf8))
+        return utf8;
+    const char* raw = archive_entry_pathname(entry);
+    std::string bytes = raw ? raw : "";
+    if (isValidUTF8(bytes))
+        return bytes;
+    std::string latin1;
+    for (unsigned char c : bytes) {
+        if (c < 0x80) {
+            latin1 += static_cast<char>(c);
+        } else {
+            latin1 += static_cast<char>(0xC0 | (c >> 6));
+            latin1 += static_cast<char>(0x80 | (c & 0x3F));
         }
-        if (::mkdir(current.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
     }
-    return true;
+    return latin1;
 }
 
-RunResult extractArchive(const fs::path& zip, const fs::path& folder) {
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int value) : fd(value) {}
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+// Opens (making where missing) the folders `parts[0..count)` below `root`,
+// one descriptor at a time, never through a link.
+int openFolders(int root, const std::vector<std::string>& parts, std::size_t count) {
+    int current = ::dup(root);
+    for (std::size_t i = 0; i < count && current >= 0; ++i) {
+        if (::mkdirat(current, parts[i].c_str(), 0755) != 0 && errno != EEXIST) {
+            ::close(current);
+            return -1;
+        }
+        int next = ::openat(current, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(current);
+        current = next;
+    }
+    return current;
+}
+
+// Which judged names are still to come, each with its declared size.
+class JudgedNames {
+public:
+    explicit JudgedNames(const std::optional<std::vector<Command::Judged>>& judged) : m_any(!judged) {
+        if (judged)
+            for (const Command::Judged& item : *judged)
+                m_left.emplace(item.name, item);
+    }
+    // One more member of this name as listed; nothing when none is left.
+    std::optional<Command::Judged> take(const std::string& name) {
+        if (m_any)
+            return Command::Judged{name, UINT64_MAX, false};
+        auto found = m_left.find(name);
+        if (found == m_left.end())
+            return std::nullopt;
+        Command::Judged item = found->second;
+        m_left.erase(found);
+        return item;
+    }
+
+private:
+    bool m_any;
+    std::multimap<std::string, Command::Judged> m_left;
+};
+
+RunResult extractArchive(const fs::path& zip, const fs::path& folder, const Command& command) {
     ReadHandle reader;
     archive_read_support_format_zip(reader.a);
     if (archive_read_open_filename(reader.a, zip.c_str(), 65536) != ARCHIVE_OK)
@@ -213,7 +266,12 @@ RunResult extractArchive(const fs::path& zip, const fs::path& folder) {
     fs::create_directories(folder, error);
     if (error)
         return failed("create " + folder.string() + ": " + error.message());
+    Descriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (root.fd < 0)
+        return failed("open " + folder.string() + ": " + std::strerror(errno));
 
+    JudgedNames judged(command.judged);
+    std::uint64_t total = 0;
     struct archive_entry* entry = nullptr;
     while (true) {
         int status = archive_read_next_header(reader.a, &entry);
@@ -221,41 +279,71 @@ RunResult extractArchive(const fs::path& zip, const fs::path& folder) {
             break;
         if (status < ARCHIVE_WARN)
             return failed(archiveError(reader.a, "read " + zip.string()));
-        const char* utf8 = archive_entry_pathname_utf8(entry);
-        const char* raw = archive_entry_pathname(entry);
-        std::string name = utf8 ? utf8 : raw ? raw : "";
-        std::optional<fs::path> relative = safeRelative(name);
-        if (!relative)
-            return failed("refused entry outside the folder: " + name);
-        mode_t type = archive_entry_filetype(entry);
-        if (archive_entry_hardlink(entry) || archive_entry_symlink(entry) || (type != AE_IFREG && type != AE_IFDIR))
-            return failed("refused entry that is not a plain file or folder: " + name);
-        if (relative->empty())
+        const std::string name = memberName(entry);
+        if (name.empty())
+            return failed("refused member without a name");
+        std::optional<Command::Judged> listed = judged.take(name);
+        if (!listed)
+            return failed("refused member that was not judged: " + name);
+        const std::uint64_t declared = listed->size;
+        std::optional<std::vector<std::string>> parts = safeComponents(name);
+        if (!parts)
+            return failed("refused member outside the folder: " + name);
+        const mode_t type = archive_entry_filetype(entry);
+        const char* linkTarget = archive_entry_symlink(entry) ? archive_entry_symlink(entry) : archive_entry_hardlink(entry);
+        const bool folderMember = type == AE_IFDIR && !linkTarget;
+        if (listed->special || (!linkTarget && type != AE_IFREG && type != AE_IFDIR))
+            return failed("refused member that is not a file or folder: " + name);
+        if (parts->empty())
             continue;
-        if (type == AE_IFDIR) {
-            if (!makeFolders(folder, *relative))
+        if (folderMember) {
+            Descriptor made(openFolders(root.fd, *parts, parts->size()));
+            if (made.fd < 0)
                 return failed("refused folder: " + name);
             continue;
         }
-        if (!makeFolders(folder, relative->parent_path()))
+        Descriptor parent(openFolders(root.fd, *parts, parts->size() - 1));
+        if (parent.fd < 0)
             return failed("refused folder of: " + name);
-        fs::path destination = folder / *relative;
-        int fd = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return failed("write " + destination.string() + ": " + std::strerror(errno));
+        const bool executable = (archive_entry_perm(entry) & 0100) != 0 && !linkTarget;
+        Descriptor out(::openat(parent.fd, parts->back().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                executable ? 0755 : 0644));
+        if (out.fd < 0)
+            return failed("write " + name + ": " + std::strerror(errno));
+        ::fchmod(out.fd, executable ? 0755 : 0644);
+        auto accept = [&](std::uint64_t end, std::uint64_t count) -> std::optional<std::string> {
+            if (end > declared)
+                return "member larger than it declares: " + name;
+            if (count > command.maxBytes - std::min(total, command.maxBytes))
+                return "members larger than the limit: " + name;
+            total += count;
+            return std::nullopt;
+        };
+        if (linkTarget) {
+            // A link arrives as a plain file holding its target's text.
+            const std::string text = linkTarget;
+            if (auto problem = accept(text.size(), text.size()))
+                return failed(*problem);
+            if (!writeAllBytes(out.fd, text))
+                return failed("write " + name + ": " + std::strerror(errno));
+            continue;
+        }
         const void* block = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
         int read = ARCHIVE_OK;
-        bool ok = true;
         while ((read = archive_read_data_block(reader.a, &block, &size, &offset)) == ARCHIVE_OK) {
-            if (::pwrite(fd, block, size, offset) != static_cast<ssize_t>(size)) {
-                ok = false;
-                break;
-            }
+            if (offset < 0)
+                return failed("extract " + name + ": bad offset");
+            const auto start = static_cast<std::uint64_t>(offset);
+            if (start > UINT64_MAX - size)
+                return failed("extract " + name + ": bad offset");
+            if (auto problem = accept(start + size, size))
+                return failed(*problem);
+            if (::pwrite(out.fd, block, size, offset) != static_cast<ssize_t>(size))
+                return failed("write " + name + ": " + std::strerror(errno));
         }
-        ::close(fd);
-        if (!ok || read != ARCHIVE_EOF)
+        if (read != ARCHIVE_EOF)
             return failed(archiveError(reader.a, "extract " + name));
     }
     return {0, ""};
@@ -291,7 +379,7 @@ RunResult runArchiveJob(const Command& command) {
     ScopedUTF8Names utf8Names;
     if (command.inProcess == Command::InProcess::create)
         return createArchive(value(command, "MV_ZIP_SRC"), value(command, "MV_ZIP_OUT"));
-    return extractArchive(value(command, "MV_ZIP_IN"), value(command, "MV_ZIP_DIR"));
+    return extractArchive(value(command, "MV_ZIP_IN"), value(command, "MV_ZIP_DIR"), command);
 }
 
 } // namespace rediv::ZipTool

@@ -1,4 +1,6 @@
 #include "project/project_trash.h"
+
+#include "base/rediv_format.h"
 #include "platform/file_util.h"
 
 #include <algorithm>
@@ -275,22 +277,7 @@ std::int64_t size(const std::vector<fs::path>& folders) {
     return total;
 }
 
-std::string sizeLabel(std::int64_t bytes) {
-    if (bytes <= 0)
-        return "Zero KB";
-    if (bytes < 1000)
-        return std::to_string(bytes) + " bytes";
-    const char* units[] = {"KB", "MB", "GB", "TB"};
-    double value = static_cast<double>(bytes) / 1000.0;
-    int unit = 0;
-    while (value >= 999.95 && unit < 3) {
-        value /= 1000.0;
-        ++unit;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", value, units[unit]);
-    return text;
-}
+std::string sizeLabel(std::int64_t bytes) { return RedivFormat::fileSize(bytes); }
 
 std::string names(const std::vector<Item>& items) {
     std::string out;

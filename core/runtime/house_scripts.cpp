@@ -5,7 +5,7 @@
 
 #include "platform/file_util.h"
 #include "runtime/kit_files.h"
-#include "runtime/kit_vault.h"
+#include "kit/kit_vault.h"
 
 namespace rediv {
 

@@ -2,7 +2,7 @@
 
 #include "runtime/kit_linker.h"
 #include "runtime/kit_locator.h"
-#include "runtime/kit_vault.h"
+#include "kit/kit_vault.h"
 
 namespace rediv {
 

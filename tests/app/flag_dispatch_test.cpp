@@ -79,12 +79,13 @@ TEST(FlagDispatch, VersionRunsOnlyAsTheFirstArgument) {
 
 TEST(FlagDispatch, TheTableKeepsItsOrder) {
     const std::vector<ModeRoute>& routes = FlagDispatch::routes();
-    ASSERT_EQ(routes.size(), 32u);
+    // The dispatch also routes --kitpack-build, beside --kitpack-patch.
+    ASSERT_EQ(routes.size(), 33u);
     EXPECT_EQ(routes.front().flag, "--version");
     EXPECT_EQ(routes[3].flag, "--selftest");
     EXPECT_EQ(routes[3].test, ModeRoute::Test::anywhere);
-    EXPECT_EQ(routes[25].flag, "--setup");
-    EXPECT_EQ(routes[25].test, ModeRoute::Test::anywhere);
+    EXPECT_EQ(routes[26].flag, "--setup");
+    EXPECT_EQ(routes[26].test, ModeRoute::Test::anywhere);
     EXPECT_EQ(routes.back().flag, "--mcp-assets");
     // With no argument at all, no first-argument flag can match.
     EXPECT_EQ(FlagDispatch::match({"rediv-core"}), nullptr);

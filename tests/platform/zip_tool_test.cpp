@@ -76,7 +76,6 @@ TEST(ZipTool, RefusesHostileEntries) {
         {"ParentEscape", "[('../escaped.txt', 'x', 0o100644)]", "escaped.txt"},
         {"DeepParentEscape", "[('ok/../../escaped.txt', 'x', 0o100644)]", "escaped.txt"},
         {"AbsolutePath", "[('/tmp/rediv-zip-absolute-test.txt', 'x', 0o100644)]", nullptr},
-        {"Symlink", "[('link', '/etc/passwd', 0o120777)]", nullptr},
         {"SymlinkThenWriteThrough", "[('dir', '..', 0o120777), ('dir/escaped.txt', 'x', 0o100644)]", "escaped.txt"},
         {"Device", "[('dev', '', 0o020644)]", nullptr},
     };
@@ -93,6 +92,18 @@ TEST(ZipTool, RefusesHostileEntries) {
         EXPECT_FALSE(fs::is_symlink(dir / "target/link"));
         EXPECT_FALSE(fs::exists("/tmp/rediv-zip-absolute-test.txt"));
     }
+}
+
+TEST(ZipTool, ALinkMemberArrivesAsAPlainFileHoldingItsTarget) {
+    test::TempDir dir;
+    writeZip(dir / "link.zip", "[('link', '/etc/passwd', 0o120777), ('run.sh', 'x', 0o104755)]");
+    ZipTool::RunResult result = ZipTool::run(ZipTool::extract(dir / "link.zip", dir / "target"));
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_FALSE(fs::is_symlink(dir / "target/link"));
+    EXPECT_EQ(test::readFile(dir / "target/link"), "/etc/passwd");
+    EXPECT_EQ(fs::status(dir / "target/link").permissions(), static_cast<fs::perms>(0644));
+    // A set-user-id member keeps only its executable bits.
+    EXPECT_EQ(fs::status(dir / "target/run.sh").permissions(), static_cast<fs::perms>(0755));
 }
 
 TEST(ZipTool, PackingNeverHangsOrCrashesOnOddEntries) {

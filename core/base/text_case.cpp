@@ -38,6 +38,14 @@ std::string mapped(std::string_view text, CaseMapping mapping) {
 
 } // namespace
 
+std::string asciiLowercased(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 std::string lowercased(std::string_view text) { return mapped(text, ucasemap_utf8ToLower); }
 
 std::string caseFolded(std::string_view text) { return mapped(text, ucasemap_utf8FoldCase); }

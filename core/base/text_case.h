@@ -10,6 +10,10 @@ namespace rediv {
 // U+FFFD in place of each bad sequence.
 std::string lowercased(std::string_view text);
 
+// Only the ASCII letters A–Z lowered; every other byte kept, so the result
+// has the same length. For keywords, file extensions and option names.
+std::string asciiLowercased(std::string_view text);
+
 // The text under Unicode's full default case folding (ICU): the form to
 // compare names and ids without regard to case ("CAFÉ" and "Café" fold
 // alike). Invalid UTF-8 is read as by `lowercased`.

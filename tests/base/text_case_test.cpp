@@ -6,6 +6,14 @@
 namespace rediv {
 namespace {
 
+TEST(TextCase, AsciiLoweringLeavesOtherBytesAlone) {
+    EXPECT_EQ(asciiLowercased("Cannot ALLOCATE .JPG"), "cannot allocate .jpg");
+    // Thai text, a capital outside ASCII and a broken byte keep every byte.
+    const std::string mixed = "ไฟล์ ÄB\xff";
+    EXPECT_EQ(asciiLowercased(mixed), "ไฟล์ Äb\xff");
+    EXPECT_EQ(lowercased("ÄB"), "äb");
+}
+
 // Names and ids pasted from chat and documents carry Unicode spaces and breaks
 // (no-break space, ideographic space, line separator) and any letter case.
 TEST(TextCase, TrimAndFoldReadUnicode) {

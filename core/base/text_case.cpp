@@ -8,6 +8,36 @@
 
 namespace rediv {
 
+namespace {
+
+using CaseMapping = int32_t (*)(const UCaseMap*, char*, int32_t, const char*, int32_t, UErrorCode*);
+
+// Both mappings grow a text at most threefold; the second call covers the rest.
+std::string mapped(std::string_view text, CaseMapping mapping) {
+    const std::string clean = repairUTF8(text);
+    if (clean.empty())
+        return clean;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> map(ucasemap_open("", U_FOLD_CASE_DEFAULT, &status),
+                                                               &ucasemap_close);
+    if (U_FAILURE(status))
+        return clean;
+    std::string out(clean.size() * 3 + 4, '\0');
+    int32_t length = mapping(map.get(), out.data(), static_cast<int32_t>(out.size()), clean.data(),
+                             static_cast<int32_t>(clean.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        status = U_ZERO_ERROR;
+        out.assign(static_cast<std::size_t>(length), '\0');
+        length = mapping(map.get(), out.data(), length, clean.data(), static_cast<int32_t>(clean.size()), &status);
+    }
+    if (U_FAILURE(status))
+        return clean;
+    out.resize(static_cast<std::size_t>(length));
+    return out;
+}
+
+} // namespace
+
 std::string asciiLowercased(std::string_view text) {
     std::string out(text);
     for (char& c : out)
@@ -16,28 +46,8 @@ std::string asciiLowercased(std::string_view text) {
     return out;
 }
 
-std::string lowercased(std::string_view text) {
-    const std::string clean = repairUTF8(text);
-    if (clean.empty())
-        return clean;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> map(ucasemap_open("", 0, &status), &ucasemap_close);
-    if (U_FAILURE(status))
-        return clean;
-    // Lower case never grows a text more than threefold.
-    std::string out(clean.size() * 3 + 4, '\0');
-    int32_t length = ucasemap_utf8ToLower(map.get(), out.data(), static_cast<int32_t>(out.size()), clean.data(),
-                                          static_cast<int32_t>(clean.size()), &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        status = U_ZERO_ERROR;
-        out.assign(static_cast<std::size_t>(length), '\0');
-        length = ucasemap_utf8ToLower(map.get(), out.data(), length, clean.data(),
-                                      static_cast<int32_t>(clean.size()), &status);
-    }
-    if (U_FAILURE(status))
-        return clean;
-    out.resize(static_cast<std::size_t>(length));
-    return out;
-}
+std::string lowercased(std::string_view text) { return mapped(text, ucasemap_utf8ToLower); }
+
+std::string caseFolded(std::string_view text) { return mapped(text, ucasemap_utf8FoldCase); }
 
 } // namespace rediv

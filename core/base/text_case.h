@@ -14,4 +14,9 @@ std::string lowercased(std::string_view text);
 // has the same length. For keywords, file extensions and option names.
 std::string asciiLowercased(std::string_view text);
 
+// The text under Unicode's full default case folding (ICU): the form to
+// compare names and ids without regard to case ("CAFÉ" and "Café" fold
+// alike). Invalid UTF-8 is read as by `lowercased`.
+std::string caseFolded(std::string_view text);
+
 } // namespace rediv

@@ -14,8 +14,8 @@ namespace UnicodeText {
 // compare equal.
 std::string nfc(std::string_view text);
 // The text without Unicode white space and line breaks at either end
-// (U+00A0, U+2028 and U+3000 included); unlike `trimWhitespace`, which knows
-// ASCII only.
+// (U+00A0, U+2028 and U+3000 included): the one trim of names and other
+// user texts.
 std::string_view trimmed(std::string_view text);
 
 } // namespace UnicodeText

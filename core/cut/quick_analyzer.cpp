@@ -10,6 +10,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_util.h"
+#include "base/unicode_text.h"
 #include "base/graphemes.h"
 #include "base/json_value.h"
 #include "runtime/kit_files.h"
@@ -270,7 +271,7 @@ std::string QuickAnalyzer::transcriptDigest(const fs::path& contextFile, const s
     for (const JSONValue& word : words->asArray()) {
         const std::string* clip = stringMember(word, "clip");
         const std::string* text = stringMember(word, "text");
-        const std::string_view trimmed = text ? trimWhitespace(*text) : std::string_view();
+        const std::string_view trimmed = text ? UnicodeText::trimmed(*text) : std::string_view();
         if (!clip || trimmed.empty())
             continue;
         long long startMs = 0;

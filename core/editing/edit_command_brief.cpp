@@ -10,6 +10,7 @@
 #include <fmt/ranges.h>
 
 #include "platform/file_util.h"
+#include "base/unicode_text.h"
 #include "base/saturating.h"
 #include "base/url.h"
 #include "editing/dropped_source_ranges.h"
@@ -147,7 +148,7 @@ void markerLines(const TimelineDocument& doc, const Lists& lists, std::vector<st
             line += "จุด " + ms(marker.start) + " ms";
         else
             line += "ช่วง " + span(marker.start, marker.end) + " ms";
-        if (std::string note(trimWhitespace(marker.note)); !note.empty())
+        if (std::string note(UnicodeText::trimmed(marker.note)); !note.empty())
             line += " · โน้ต: " + note;
         out.push_back(std::move(line));
         const double lo = marker.start - 0.001;

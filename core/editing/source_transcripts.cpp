@@ -2,6 +2,7 @@
 
 #include "base/text_case.h"
 #include "platform/file_util.h"
+#include "base/unicode_text.h"
 #include "base/graphemes.h"
 
 namespace rediv {
@@ -26,7 +27,7 @@ std::optional<std::string> SourceTranscripts::text(const std::string& clip, doub
     }
     if (!any)
         return std::nullopt;
-    joined = std::string(trimWhitespace(joined));
+    joined = std::string(UnicodeText::trimmed(joined));
     if (joined.empty())
         return std::nullopt;
     if (Graphemes::count(joined) > limit)

@@ -12,6 +12,8 @@
 #include "layers/layer_rows.h"
 #include "layers/row_placement.h"
 #include "base/graphemes.h"
+#include "base/text_case.h"
+#include "base/unicode_text.h"
 
 namespace rediv {
 
@@ -24,23 +26,7 @@ constexpr std::string_view kCaptionStays = "ซับอยู่บนแถว
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-std::string lowerASCII(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string trimmed(std::string_view text, bool (*blank)(char) = isBlank) {
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
+std::string trimmed(std::string_view text) { return std::string(UnicodeText::trimmed(text)); }
 
 std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -190,7 +176,7 @@ bool isSticker(const OverlayItem& overlay) {
     return overlay.kind == OverlayKind::text && startsWith(overlay.label, "สติกเกอร์");
 }
 
-std::string shortID(const UUID& id) { return lowerASCII(id.uuidString().substr(0, 8)); }
+std::string shortID(const UUID& id) { return lowercased(id.uuidString().substr(0, 8)); }
 
 std::optional<int> layerNumberOfRow(const TimelineDocument& doc, std::size_t track) {
     const std::vector<std::size_t> rows = layerRowIndices(doc);
@@ -328,7 +314,7 @@ std::string layerItemName(const TimelineDocument& doc, const LayerItemRef& ref) 
 }
 
 LayerLookup<LayerItemRef> layerItemWithID(const TimelineDocument& doc, const std::string& text) {
-    std::string key = lowerASCII(trimmed(text));
+    std::string key = caseFolded(trimmed(text));
     auto isMark = [](char c) { return c == '#' || c == '[' || c == ']'; };
     while (!key.empty() && isMark(key.front()))
         key.erase(key.begin());
@@ -338,7 +324,7 @@ LayerLookup<LayerItemRef> layerItemWithID(const TimelineDocument& doc, const std
         return LayerOpRefusal{"id “" + text + "” สั้นไป — ใช้ id 8 ตัวจากรายการ"};
 
     std::vector<LayerItemRef> candidates;
-    auto matches = [&](const UUID& id) { return startsWith(lowerASCII(id.uuidString()), key); };
+    auto matches = [&](const UUID& id) { return startsWith(caseFolded(id.uuidString()), key); };
     for (const OverlayItem& overlay : doc.overlays) {
         if (matches(overlay.id))
             candidates.push_back(LayerItemRef::overlay(overlay.id));
@@ -361,7 +347,7 @@ LayerLookup<LayerItemRef> layerItemWithID(const TimelineDocument& doc, const std
 }
 
 LayerLookup<LayerItemRef> layerItemNear(const TimelineDocument& doc, double time, const std::string& sortText) {
-    const std::string sort = lowerASCII(sortText);
+    const std::string sort = caseFolded(sortText);
     struct Candidate {
         LayerItemRef ref;
         double start;
@@ -427,14 +413,13 @@ std::optional<std::size_t> layerRowNamed(const TimelineDocument& doc, const std:
         return *found;
     constexpr std::string_view kRow = "แถว";
     if (startsWith(text, kRow)) {
-        const std::string rest = trimmed(std::string_view(text).substr(kRow.size()),
-                                         [](char c) { return c == ' ' || c == '\t'; });
+        const std::string rest = trimmed(std::string_view(text).substr(kRow.size()));
         if (auto found = byNumber(rest))
             return *found;
     }
-    const std::string wanted = lowerASCII(text);
+    const std::string wanted = caseFolded(text);
     for (std::size_t row : layerRowIndices(doc)) {
-        if (lowerASCII(rowDisplayName(doc, row)) == wanted)
+        if (caseFolded(rowDisplayName(doc, row)) == wanted)
             return row;
     }
     return std::nullopt;

@@ -252,6 +252,16 @@ std::string laneName(LayerItemSort sort, std::size_t place) {
     return name;
 }
 
+// The id, moved on deterministically while `taken` holds for it. Each step
+// tries a new id, so the walk ends once the ids in use are passed.
+template <typename Taken> UUID steppedPast(UUID id, Taken&& taken) {
+    for (std::uint32_t step = 0; taken(id) && step < 0x10000; ++step) {
+        if (++id.bytes[14] == 0)
+            ++id.bytes[13];
+    }
+    return id;
+}
+
 struct RowBuilder {
     TimelineDocument& doc;
     std::vector<TimelineTrack> newRows;
@@ -268,11 +278,7 @@ struct RowBuilder {
             });
             return heldBySegments || usedIDs.contains(candidate);
         };
-        for (std::uint32_t step = 0; taken(id) && step < 0x10000; ++step) {
-            if (++id.bytes[14] == 0)
-                ++id.bytes[13];
-        }
-        return id;
+        return steppedPast(id, taken);
     }
 
     // An existing empty layer row with this id becomes the row; otherwise a new
@@ -367,7 +373,16 @@ std::optional<LayerMigrationReport> migrateToLayerRows(TimelineDocument& doc) {
                       std::make_move_iterator(builder.newRows.begin()),
                       std::make_move_iterator(builder.newRows.end()));
     doc.captionRowID = captionRow;
-    resolveRowOverlaps(doc);
+    // Rows the overlap fix adds are derived too, never taking an id in use.
+    resolveRowOverlaps(doc, [&](const RowItem& first) {
+        const UUID id = steppedPast(derivedRowID(first.ref.id), [&](const UUID& candidate) {
+            return builder.usedIDs.contains(candidate) ||
+                   std::any_of(doc.tracks.begin(), doc.tracks.end(),
+                               [&](const TimelineTrack& t) { return t.id == candidate; });
+        });
+        builder.usedIDs.insert(id);
+        return id;
+    });
 
     LayerMigrationReport report;
     report.rowsCreated = created;

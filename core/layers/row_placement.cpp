@@ -286,7 +286,7 @@ void moveItemOffRow(std::vector<Item>& items, const RowItem& item, const UUID& f
 
 } // namespace
 
-int resolveRowOverlaps(TimelineDocument& doc) {
+int resolveRowOverlaps(TimelineDocument& doc, const std::function<UUID(const RowItem&)>& newRowID) {
     int moved = 0;
     std::size_t c = 0;
     while (c < doc.tracks.size()) {
@@ -299,7 +299,8 @@ int resolveRowOverlaps(TimelineDocument& doc) {
             ++c;
             continue;
         }
-        TimelineTrack row = newLayerRow(std::string(rowName(moving.front().sort)), true);
+        TimelineTrack row = newRowID ? newLayerRow(std::string(rowName(moving.front().sort)), true, newRowID(moving.front()))
+                                     : newLayerRow(std::string(rowName(moving.front().sort)), true);
         row.isHidden = doc.tracks[c].isHidden;
         row.isLocked = doc.tracks[c].isLocked;
         const UUID id = row.id;

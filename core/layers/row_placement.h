@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,8 +42,10 @@ void placeEffectOnRow(TimelineDocument& doc, std::size_t effectIndex);
 // item row is left but the caption row. Returns how many items were placed.
 int assignUnplacedItems(TimelineDocument& doc);
 // Moves clashing items to new rows (below a row of the caption block, above any
-// other row); returns how many items moved.
-int resolveRowOverlaps(TimelineDocument& doc);
+// other row); returns how many items moved. `newRowID`, when given, names each
+// new row from the first item moved onto it (for reads that must agree);
+// otherwise new rows get random ids.
+int resolveRowOverlaps(TimelineDocument& doc, const std::function<UUID(const RowItem&)>& newRowID = {});
 // The items that must leave the row, in walk order; segments never move.
 std::vector<RowItem> clashesOnRow(const TimelineDocument& doc, std::size_t row);
 void dropEmptyItemRows(TimelineDocument& doc);

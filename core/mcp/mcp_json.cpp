@@ -2,18 +2,30 @@
 
 #include <cmath>
 
+#include "base/utf8_repair.h"
+
 namespace rediv {
 namespace MCPJSONOps {
 
-std::string line(const MCPJSON& value) {
-    Result<std::string> text = writeJSON(value);
-    return text ? std::move(*text) : std::string("null");
+namespace {
+
+// Names of files on disk may be any bytes; what a client reads is UTF-8. The
+// writer escapes only ASCII, so a byte that is not UTF-8 can only sit inside a
+// string, and each such sequence becomes U+FFFD there: the one rule for every
+// answer (the name is repaired for display, the stream stays readable).
+std::string displayable(Result<std::string> text) {
+    if (!text)
+        return "null";
+    if (isValidUTF8(*text))
+        return std::move(*text);
+    return repairUTF8(*text);
 }
 
-std::string pretty(const MCPJSON& value) {
-    Result<std::string> text = writeJSON(value, {.pretty = true});
-    return text ? std::move(*text) : std::string("null");
-}
+} // namespace
+
+std::string line(const MCPJSON& value) { return displayable(writeJSON(value)); }
+
+std::string pretty(const MCPJSON& value) { return displayable(writeJSON(value, {.pretty = true})); }
 
 std::optional<std::int64_t> intValue(const MCPJSON& value) {
     if (!value.isNumber())

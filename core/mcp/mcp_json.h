@@ -16,8 +16,10 @@ using MCPJSON = JSONValue;
 // The MCP layer's reading and writing rules over that value.
 namespace MCPJSONOps {
 
-// Compact text, keys sorted, "/" unescaped. Never fails: a value holding a NaN
-// or an infinity anywhere is written as the four letters "null".
+// Compact text, keys sorted, "/" unescaped, always valid UTF-8 (a string
+// holding bytes that are not, such as a file name, has U+FFFD in their place).
+// Never fails: a value holding a NaN or an infinity anywhere is written as the
+// four letters "null".
 std::string line(const MCPJSON& value);
 // The same value pretty-printed (one member or element a line).
 std::string pretty(const MCPJSON& value);

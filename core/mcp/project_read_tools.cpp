@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/text_case.h"
+#include "base/unicode_text.h"
 #include "project/project_header.h"
 #include "project/project_id.h"
 #include "project/project_repository.h"
@@ -15,20 +17,6 @@ namespace {
 bool pathExists(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return out;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 void putMilliseconds(MCPJSON& object, std::string_view key, double seconds) {
@@ -179,11 +167,11 @@ MCPJSON listProjects(const std::filesystem::path& projectsDir, std::int64_t limi
                      const std::optional<std::string>& query) {
     std::vector<ProjectHeader> headers =
         ProjectStore::recentHeaders(projectsDir, std::numeric_limits<std::size_t>::max(), true);
-    const std::string needle = query ? lower(trimmed(*query)) : std::string();
+    const std::string needle = query ? caseFolded(UnicodeText::trimmed(*query)) : std::string();
     if (!needle.empty()) {
         std::erase_if(headers, [&](const ProjectHeader& header) {
-            return lower(header.name.value_or("")).find(needle) == std::string::npos &&
-                   lower(header.id).find(needle) == std::string::npos;
+            return caseFolded(header.name.value_or("")).find(needle) == std::string::npos &&
+                   caseFolded(header.id).find(needle) == std::string::npos;
         });
     }
     MCPJSON projects = MCPJSON::array();

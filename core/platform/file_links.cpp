@@ -32,6 +32,14 @@ fs::path folderOf(const fs::path& linkPath) {
     return parent.empty() ? fs::path(".") : parent;
 }
 
+// The link's folder as an absolute path, so targets taken from it are absolute
+// whatever working folder a relative link path was given from.
+std::string absoluteFolderOf(const fs::path& linkPath) {
+    std::error_code error;
+    fs::path folder = fs::absolute(folderOf(linkPath), error);
+    return (error ? folderOf(linkPath) : folder.lexically_normal()).string();
+}
+
 // The record as an object of strings; anything else counts as empty.
 JSONValue::Object readRecord(const fs::path& folder) {
     std::optional<std::string> text = readWhole(folder / kRecordFileName);
@@ -127,7 +135,7 @@ std::string absoluteTarget(const std::string& target, const fs::path& linkFolder
 }
 
 Result<void> link(const fs::path& linkPath, const std::string& target) {
-    std::string absolute = absoluteTarget(target, folderOf(linkPath));
+    std::string absolute = absoluteTarget(target, absoluteFolderOf(linkPath));
     std::error_code error;
     if (fs::exists(absolute, error) && !fs::is_directory(absolute, error))
         return linkFile(linkPath, target);
@@ -135,7 +143,7 @@ Result<void> link(const fs::path& linkPath, const std::string& target) {
 }
 
 Result<void> linkFile(const fs::path& linkPath, const std::string& target) {
-    std::string absolute = absoluteTarget(target, folderOf(linkPath));
+    std::string absolute = absoluteTarget(target, absoluteFolderOf(linkPath));
     if (::link(absolute.c_str(), linkPath.c_str()) != 0) {
         std::error_code error;
         fs::copy_file(absolute, linkPath, error);
@@ -147,7 +155,7 @@ Result<void> linkFile(const fs::path& linkPath, const std::string& target) {
 }
 
 Result<void> linkDirectory(const fs::path& linkPath, const std::string& target) {
-    std::string absolute = absoluteTarget(target, folderOf(linkPath));
+    std::string absolute = absoluteTarget(target, absoluteFolderOf(linkPath));
     if (::symlink(absolute.c_str(), linkPath.c_str()) != 0) {
         int errnum = errno;
         return Error::io("junction " + linkPath.string() + " -> " + absolute + ": " + std::to_string(errnum));

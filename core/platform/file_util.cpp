@@ -174,15 +174,6 @@ std::string_view trimBlanks(std::string_view text) {
     return text.substr(begin, end - begin + 1);
 }
 
-std::string_view trimWhitespace(std::string_view text) {
-    constexpr std::string_view blanks = " \t\n\r\v\f";
-    std::size_t begin = text.find_first_not_of(blanks);
-    if (begin == std::string_view::npos)
-        return {};
-    std::size_t end = text.find_last_not_of(blanks);
-    return text.substr(begin, end - begin + 1);
-}
-
 } // namespace rediv
 
 namespace rediv {

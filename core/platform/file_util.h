@@ -54,9 +54,6 @@ bool isRegularFile(const std::filesystem::path& path);
 
 // The text without leading and trailing spaces and tabs.
 std::string_view trimBlanks(std::string_view text);
-// The text without leading and trailing white space (space, tab, line breaks,
-// vertical tab, form feed).
-std::string_view trimWhitespace(std::string_view text);
 
 } // namespace rediv
 

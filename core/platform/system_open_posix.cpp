@@ -86,9 +86,13 @@ bool open(std::string_view urlOrPath) {
 }
 
 bool newConsole(const std::string& program, const std::vector<std::string>& arguments) {
-    if (::access(program.c_str(), X_OK) != 0)
+    // Resolved once: the terminal runs the very file checked here. A bare
+    // name handed on as it is would be looked up on the search path instead.
+    std::error_code error;
+    const std::string resolved = std::filesystem::absolute(program, error).lexically_normal().string();
+    if (error || program.empty() || ::access(resolved.c_str(), X_OK) != 0)
         return false;
-    std::vector<std::string> argv{"x-terminal-emulator", "-e", program};
+    std::vector<std::string> argv{"x-terminal-emulator", "-e", resolved};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     pid_t pid = spawnDetached(argv);
     if (pid <= 0)

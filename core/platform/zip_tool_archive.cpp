@@ -145,7 +145,9 @@ RunResult createArchive(const fs::path& source, const fs::path& zip) {
             return discard(*problem);
         for (const fs::directory_entry& item : items) {
             std::string relative = item.path().lexically_relative(src).generic_string();
-            bool isFolder = item.is_directory(error) && !item.is_symlink(error);
+            // A link to a folder is stored as the folder entry it leads to;
+            // what lies behind it is not followed (it may lead anywhere).
+            bool isFolder = item.is_directory(error);
             if (auto problem = addEntry(writer.a, base + "/" + relative + (isFolder ? "/" : ""), item.path(), isFolder))
                 return discard(*problem);
         }

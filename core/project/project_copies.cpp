@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "project/atomic_file.h"
 #include "project/file_io.h"
@@ -80,8 +82,17 @@ std::vector<std::string> backupNames(const fs::path& dir) {
 void pruneBackups(const fs::path& dir, int keep, const Disposer& trash) {
     std::vector<std::string> names = backupNames(dir);
     for (std::size_t i = static_cast<std::size_t>(std::max(keep, 0)); i < names.size(); ++i) {
-        if (trash)
-            (void)trash(dir / names[i]);
+        if (!trash)
+            continue;
+        const fs::path surplus = dir / names[i];
+        Result<void> moved = trash(surplus);
+        // The trash is only reached by a rename, which cannot cross file
+        // systems. A backup is a copy of project.json, so a surplus one on
+        // another file system is removed instead (a plain file only).
+        struct stat info {};
+        if (!moved && moved.error().sysErrno == EXDEV && ::lstat(surplus.c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode))
+            ::unlink(surplus.c_str());
     }
 }
 

@@ -35,8 +35,9 @@ inline constexpr int backupsKept = 20;
 Result<std::filesystem::path> backup(const std::filesystem::path& dir, ProjectDate now, FileIO& io,
                                      const Disposer& trash);
 
-// Newest `keep` backups by name stay; the others go to `trash` (its failures
-// are ignored).
+// Newest `keep` backups by name stay; the others go to `trash`. A backup the
+// trash cannot take because it lies on another file system (EXDEV) is removed:
+// it is a copy. Other failures of `trash` are ignored.
 void pruneBackups(const std::filesystem::path& dir, int keep, const Disposer& trash);
 
 // The backup names in `dir`, newest first.

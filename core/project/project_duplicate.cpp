@@ -1,5 +1,6 @@
 #include "project/project_duplicate.h"
 #include "platform/file_util.h"
+#include "base/unicode_text.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <algorithm>
@@ -208,15 +209,15 @@ Result<void> copyInto(const fs::path& source, const fs::path& newDir, const std:
 } // namespace
 
 std::string stripSuffix(std::string_view name) {
-    std::string trimmed = std::string(trimWhitespace(name));
+    std::string trimmed = std::string(UnicodeText::trimmed(name));
     std::vector<Pattern::Match> match = suffixPattern().all(trimmed, true);
     if (match.empty())
         return trimmed;
-    return std::string(trimWhitespace(std::string_view(trimmed).substr(0, match[0].begin)));
+    return std::string(UnicodeText::trimmed(std::string_view(trimmed).substr(0, match[0].begin)));
 }
 
 std::optional<std::int64_t> recutNumber(std::string_view name) {
-    std::string trimmed = std::string(trimWhitespace(name));
+    std::string trimmed = std::string(UnicodeText::trimmed(name));
     std::vector<Pattern::Match> match = suffixPattern().all(trimmed, true);
     if (match.empty())
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "project/project_store.h"
 #include "platform/file_util.h"
+#include "base/unicode_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -98,7 +99,7 @@ RenameOutcome rename(const fs::path& dir, std::string_view name, ProjectDate now
 }
 
 RenameOutcome rename(const fs::path& dir, std::string_view name, ProjectDate now, FileIO& io) {
-    std::string newName = std::string(trimWhitespace(name));
+    std::string newName = std::string(UnicodeText::trimmed(name));
     if (newName.empty())
         return RenameOutcome::done;
     LockedProject::Opened opened = LockedProject::open(dir, "Dizezov rename");

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "base/graphemes.h"
 #include "runtime/dev_log_file.h"
 #include "runtime/dev_tail.h"
 #include "platform/home_directory.h"
@@ -185,17 +186,10 @@ std::string commandLine(std::string_view tool, const std::vector<std::string>& a
     for (const std::string& arg : args)
         append(arg);
 
-    // 4,000 characters: Unicode scalars, never cutting one in two.
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80)
-            continue;
-        if (++count > 4000) {
-            line.resize(i);
-            line += " …(ตัด)";
-            break;
-        }
-    }
+    // 4,000 characters as a reader counts them: a Thai consonant with its
+    // vowel and tone marks is one.
+    if (Graphemes::count(line) > 4000)
+        return Graphemes::prefix(line, 4000) + " …(ตัด)";
     return line;
 }
 

@@ -138,6 +138,11 @@ Error EnvFile::WriteError::unsafeValue() {
     return Error::invalidInput("คีย์ต้องเป็นบรรทัดเดียว ไม่มีช่องว่างขึ้นบรรทัดใหม่ และไม่ยาวเกินไป");
 }
 
+Error EnvFile::WriteError::unusableCharacters() {
+    return Error::invalidInput("คีย์มีอักขระที่ใช้ไม่ได้ (อักขระควบคุม หรือไม่ใช่ข้อความ UTF-8) — ไม่ได้บันทึก "
+                               "คัดลอกคีย์จากหน้าผู้ให้บริการมาใหม่แล้ววางอีกครั้ง");
+}
+
 EnvFile EnvFile::atPath(const fs::path& url, std::shared_ptr<SecretStoring> store) {
     EnvFile file;
     std::error_code ec;
@@ -226,6 +231,20 @@ std::optional<std::string> EnvFile::clean(std::string_view pasted) {
     return std::string(trimmed);
 }
 
+bool EnvFile::holdsOnlyKeyCharacters(std::string_view value) {
+    if (!isValidUTF8(value))
+        return false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        if (byte < 0x20 || byte == 0x7F)
+            return false;
+        // U+0080 to U+009F, the second set of control characters.
+        if (byte == 0xC2 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) <= 0x9F)
+            return false;
+    }
+    return true;
+}
+
 bool EnvKeyMigration::isAppOwned(const fs::path& file, const fs::path& home) {
     std::string folder = KitLinker::physical(AppFolders::data(home));
     return KitLinker::physical(file).starts_with(folder + "/");
@@ -243,6 +262,8 @@ Result<void> EnvFile::set(ProviderKey key, std::string_view value) const {
     auto cleaned = clean(value);
     if (!cleaned)
         return WriteError::unsafeValue();
+    if (!holdsOnlyKeyCharacters(*cleaned))
+        return WriteError::unusableCharacters();
     const std::string name(key.rawValue());
     if (!store)
         return write(name, keyLine(name, *cleaned));

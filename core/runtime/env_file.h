@@ -28,6 +28,7 @@ public:
     struct WriteError {
         static Error unreadable(std::string_view detail);
         static Error unsafeValue();
+        static Error unusableCharacters();
     };
     static constexpr std::string_view notUTF8Detail = "ไม่ใช่ข้อความ UTF-8";
 
@@ -54,6 +55,9 @@ public:
     // A pasted key trimmed; none when empty, longer than 4096 characters or
     // spread over lines.
     static std::optional<std::string> clean(std::string_view pasted);
+    // Whether a key value can be stored and written back as it is: valid
+    // UTF-8 without NUL or other control characters.
+    static bool holdsOnlyKeyCharacters(std::string_view value);
 
     Result<void> set(ProviderKey key, std::string_view value) const;
     Result<void> remove(ProviderKey key) const;

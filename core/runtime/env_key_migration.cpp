@@ -45,7 +45,10 @@ EnvKeyMigration::Outcome EnvKeyMigration::run(const EnvFile& env, SecretStoring*
     std::vector<std::string> stored;
     std::vector<std::string> failed;
     for (const auto& [name, value] : env.savedFileKeys()) {
-        Result<void> result = store->set(name, value);
+        // A value the store could not hold as it is stays in the file.
+        Result<void> result = EnvFile::WriteError::unusableCharacters();
+        if (EnvFile::holdsOnlyKeyCharacters(value))
+            result = store->set(name, value);
         if (result) {
             auto readBack = store->get(name);
             if (!readBack || *readBack != value)

@@ -241,6 +241,16 @@ KeyTest::Outcome KeyTest::runRequest(ProviderKey key, const Request& request) {
     return classify(answer.status, repairUTF8(answer.body), key);
 }
 
-KeyTest::Outcome KeyTest::run(ProviderKey key, std::string_view value) { return runRequest(key, testRequest(key, value)); }
+KeyTest::Outcome KeyTest::run(ProviderKey key, std::string_view value) {
+    // Most keys travel in a header: a line break or another control character
+    // would end it and add headers of the key's own. No key holds one.
+    const bool controlCharacter = std::any_of(value.begin(), value.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+    if (controlCharacter)
+        return Outcome::invalid;
+    return runRequest(key, testRequest(key, value));
+}
 
 } // namespace rediv

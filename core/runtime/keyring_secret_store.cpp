@@ -101,6 +101,9 @@ std::optional<std::string> KeyringSecretStore::get(std::string_view name) {
 }
 
 Result<void> KeyringSecretStore::set(std::string_view name, std::string_view value) {
+    // The keyring takes C texts: a NUL would cut the value short.
+    if (value.find('\0') != std::string_view::npos)
+        return SecretStoreError::readBackMismatch();
     std::string target = targetName(name);
     std::string user(name);
     std::string text(value);
@@ -114,11 +117,12 @@ Result<void> KeyringSecretStore::set(std::string_view name, std::string_view val
             g_error_free(error);
         return SecretStoreError::keychain(code);
     }
+    // Read back from the keyring itself, not the cache, and compare whole.
+    std::optional<std::string> readBack = lookup(target);
     {
         std::lock_guard guard(m_lock);
-        m_cache[user] = text;
+        m_cache[user] = readBack;
     }
-    auto readBack = get(name);
     if (!readBack || *readBack != text)
         return SecretStoreError::readBackMismatch();
     SecretStore::bump();

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/saturating.h"
+#include "base/unicode_text.h"
 #include "timeline/item_views.h"
 #include "timeline/timeline_document.h"
 
@@ -16,18 +17,6 @@ constexpr std::string_view kGroupPrefix = "กลุ่ม ";
 
 bool contains(const std::vector<UUID>& list, const UUID& id) {
     return std::find(list.begin(), list.end(), id) != list.end();
-}
-
-// White space other than line breaks.
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-bool isBlankOrBreak(char c) { return isBlank(c) || c == '\n' || c == '\r'; }
-
-std::string_view trimmed(std::string_view text, bool (*blank)(char)) {
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 std::optional<std::int64_t> parseGroupNumber(std::string_view text) {
@@ -160,7 +149,7 @@ std::string TimelineDocument::nextGroupName() const {
     for (const TimelineGroup& g : groups) {
         if (g.name.rfind(kGroupPrefix, 0) != 0)
             continue;
-        std::string_view rest = trimmed(std::string_view(g.name).substr(kGroupPrefix.size()), isBlank);
+        std::string_view rest = UnicodeText::trimmed(std::string_view(g.name).substr(kGroupPrefix.size()));
         if (std::optional<std::int64_t> number = parseGroupNumber(rest))
             n = std::max(n, *number);
     }
@@ -178,7 +167,7 @@ bool TimelineDocument::renameGroup(const UUID& groupID, const std::string& name)
     auto it = std::find_if(groups.begin(), groups.end(), [&](const TimelineGroup& g) { return g.id == groupID; });
     if (it == groups.end())
         return false;
-    std::string clean(trimmed(name, isBlankOrBreak));
+    std::string clean(UnicodeText::trimmed(name));
     if (clean.empty() || clean == it->name)
         return false;
     it->name = std::move(clean);

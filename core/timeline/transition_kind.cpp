@@ -108,7 +108,12 @@ bool fadesOutgoing(TransitionKind kind) { return isOneOf(kind, {K::dipBlack, K::
 
 bool stepsAtMidpoint(TransitionKind kind) { return isOneOf(kind, {K::glitch, K::pixelate, K::flashCut}); }
 
-bool ownsPicture(TransitionKind kind) { return static_cast<int>(kind) >= static_cast<int>(K::spinZoom); }
+const std::set<TransitionKind>& ownPictureKinds() {
+    static const std::set<TransitionKind> kinds(allTransitionKinds().end() - 12, allTransitionKinds().end());
+    return kinds;
+}
+
+bool ownsPicture(TransitionKind kind) { return ownPictureKinds().contains(kind); }
 
 bool usesMidpointStep(TransitionKind kind) {
     return isOneOf(kind, {K::dipBlack, K::dipWhite}) || stepsAtMidpoint(kind) || ownsPicture(kind);

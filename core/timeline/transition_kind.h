@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,9 @@ bool movesIncoming(TransitionKind kind);
 bool movesOutgoing(TransitionKind kind);
 bool fadesOutgoing(TransitionKind kind);
 bool stepsAtMidpoint(TransitionKind kind);
-// The last 12 kinds draw their own picture.
+// The 12 kinds that draw their own picture: the last 12 of the order. Built
+// once, on first use, and shared.
+const std::set<TransitionKind>& ownPictureKinds();
 bool ownsPicture(TransitionKind kind);
 bool usesMidpointStep(TransitionKind kind);
 bool solidIncoming(TransitionKind kind);

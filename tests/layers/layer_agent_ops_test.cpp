@@ -79,6 +79,8 @@ TEST(LayerAgentOps, ItemsAreFoundByAUniqueIdPrefix) {
     EXPECT_EQ(refusal(layerItemWithID(b.doc, "abcdef0")), "id abcdef0 ตรงกับหลายชิ้น — ใช้ id ให้ยาวขึ้น");
     EXPECT_EQ(found(layerItemWithID(b.doc, "abcdef02")), LayerItemRef::segment(b.doc.tracks[0].segments[0].id));
     EXPECT_EQ(refusal(layerItemWithID(b.doc, "0000000")), "ไม่พบชิ้นที่มี id 0000000");
+    // An id pasted with Unicode spaces around it.
+    EXPECT_EQ(found(layerItemWithID(b.doc, "\xC2\xA0" "3f9a0c12\xE3\x80\x80")), LayerItemRef::overlay(b.doc.overlays[0].id));
 }
 
 TEST(LayerAgentOps, ItemsNearATimeByTheTable) {
@@ -126,7 +128,7 @@ TEST(LayerAgentOps, RowsAreNamedByNumberOrByTheirAppName) {
     b.itemRow();
     b.mainTrack();
     b.doc.captionRowID = captions;
-    for (const char* name : {"2", " แถว 2 ", "แถว2", "+2"})
+    for (const char* name : {"2", " แถว 2 ", "แถว2", "+2", "\xC2\xA0" "2\xE3\x80\x80", "แถว\xC2\xA0" "2"})
         EXPECT_EQ(layerRowNamed(b.doc, name), 1u) << name;
     EXPECT_EQ(layerRowNamed(b.doc, "แถว 9"), std::nullopt);
     EXPECT_EQ(layerRowNamed(b.doc, "0"), std::nullopt);

@@ -91,7 +91,8 @@ TEST_F(ReadToolsEndToEnd, ListsOnlyTheToolsThatAreBuiltInCatalogueOrder) {
 TEST_F(ReadToolsEndToEnd, ListsProjectsNewestFirstWithStatusAndFilters) {
     std::vector<MCPJSON> replies = calls({call("list_projects", "{}"), call("list_projects", R"({"query":"  Shop "})"),
                                           call("list_projects", R"({"limit":1})"), call("list_projects", R"({"limit":0})"),
-                                          call("list_projects", R"({"limit":2.5})")});
+                                          call("list_projects", R"({"limit":2.5})"),
+                                          call("list_projects", R"({"query":"\u00a0SHOP\u3000"})")});
     const MCPJSON& all = structured(replies[0]);
     EXPECT_EQ(all.find("total")->asNumber(), 3);
     const MCPJSON::Array& projects = all.find("projects")->asArray();
@@ -109,6 +110,7 @@ TEST_F(ReadToolsEndToEnd, ListsProjectsNewestFirstWithStatusAndFilters) {
     EXPECT_EQ(structured(replies[2]).find("projects")->asArray().size(), 1u);
     EXPECT_EQ(protocolError(replies[3]), R"({"code":-32602,"message":"limit must be > 0"})");
     EXPECT_EQ(protocolError(replies[4]), R"({"code":-32602,"message":"limit must be an integer"})");
+    EXPECT_EQ(structured(replies[5]).find("total")->asNumber(), 1);
 }
 
 TEST_F(ReadToolsEndToEnd, DescribesAProjectAndItsSavedTimeline) {

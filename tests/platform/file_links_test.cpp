@@ -19,6 +19,31 @@ TEST(FileLinks, MissingTargetBecomesAFolderLinkToTheAbsolutePath) {
     EXPECT_FALSE(fs::exists(dir / "work" / FileLinks::kRecordFileName));
 }
 
+// A link path given relative to the working folder still gets an absolute
+// target: a relative one would be read from the link's own folder.
+TEST(FileLinks, RelativeLinkPathsGiveAbsoluteTargets) {
+    test::TempDir dir;
+    fs::create_directories(dir / "kit/skills");
+    test::writeFile(dir / "kit/prompt.md", "p");
+    fs::create_directories(dir / "work");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    Result<void> folder = FileLinks::link("work/skills", "kit/skills");
+    Result<void> file = FileLinks::link("work/prompt.md", "../kit/prompt.md");
+    fs::current_path(before);
+    ASSERT_OK(folder);
+    ASSERT_OK(file);
+    EXPECT_EQ(FileLinks::destination(dir / "work/skills"), (dir / "work/kit/skills").string());
+    EXPECT_EQ(FileLinks::recordedDestination(dir / "work/prompt.md"), (dir / "kit/prompt.md").string());
+
+    fs::current_path(dir / "work");
+    Result<void> up = FileLinks::link("skills2", "../kit/skills");
+    fs::current_path(before);
+    ASSERT_OK(up);
+    EXPECT_EQ(FileLinks::destination(dir / "work/skills2"), (dir / "kit/skills").string());
+    EXPECT_TRUE(fs::is_directory(dir / "work/skills2"));
+}
+
 TEST(FileLinks, FileLinkIsRecordedAndGoesStaleWhenTheContentDiffers) {
     test::TempDir dir;
     test::writeFile(dir / "kit/prompt.md", "v1");

@@ -55,6 +55,29 @@ TEST(SystemOpen, HandsAddressesAndFileUrlsToTheOpener) {
                                  "%E0%B9%88%E0%B8%AD");
 }
 
+// A program named without a folder is the one in the working folder, and that
+// file is what the terminal runs, never a namesake found on the search path.
+TEST(SystemOpen, NewConsoleRunsTheCheckedFile) {
+    test::TempDir dir;
+    test::writeFile(dir / "bin/x-terminal-emulator",
+                    "#!/bin/sh\nprintf '%s|' \"$@\" > '" + (dir / "args.tmp").string() + "'\nmv '" +
+                        (dir / "args.tmp").string() + "' '" + (dir / "args").string() + "'\n");
+    fs::permissions(dir / "bin/x-terminal-emulator", fs::perms::owner_all);
+    test::writeFile(dir / "bin/tool", "#!/bin/sh\n");
+    fs::permissions(dir / "bin/tool", fs::perms::owner_all);
+    test::writeFile(dir / "work/tool", "#!/bin/sh\n");
+    fs::permissions(dir / "work/tool", fs::perms::owner_all);
+    test::ScopedEnv path("PATH", (dir / "bin").string() + ":/usr/bin:/bin");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir / "work");
+    const bool started = SystemOpen::newConsole("tool", {"login"});
+    fs::current_path(before);
+    ASSERT_TRUE(started);
+    for (int i = 0; i < 200 && !fs::exists(dir / "args"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    EXPECT_EQ(test::readFile(dir / "args"), "-e|" + (dir / "work/tool").string() + "|login|");
+}
+
 TEST(SystemOpen, RefusalIsFalse) {
     FakeOpener opener(3);
     EXPECT_FALSE(SystemOpen::open("https://example.com"));

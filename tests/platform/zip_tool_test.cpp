@@ -128,6 +128,23 @@ TEST(ZipTool, PackingNeverHangsOrCrashesOnOddEntries) {
     }
 }
 
+// A linked file is stored with its content; a linked folder as a folder
+// entry, without following it.
+TEST(ZipTool, LinksInsideTheFolderAreStoredAsWhatTheyLeadTo) {
+    test::TempDir dir;
+    test::writeFile(dir / "outside/secret.txt", "s");
+    test::writeFile(dir / "src/a.txt", "a");
+    fs::create_symlink(dir / "outside", dir / "src/linked");
+    fs::create_symlink(dir / "src/a.txt", dir / "src/b.txt");
+    ZipTool::RunResult packed = ZipTool::run(ZipTool::create(dir / "src", dir / "pack.zip"));
+    ASSERT_EQ(packed.status, 0) << packed.output;
+    EXPECT_EQ(entryNames(dir / "pack.zip"), "src/\nsrc/a.txt\nsrc/b.txt\nsrc/linked/\n");
+    ZipTool::RunResult unpacked = ZipTool::run(ZipTool::extract(dir / "pack.zip", dir / "out"));
+    ASSERT_EQ(unpacked.status, 0) << unpacked.output;
+    EXPECT_EQ(test::readFile(dir / "out/src/b.txt"), "a");
+    EXPECT_TRUE(fs::is_directory(dir / "out/src/linked"));
+}
+
 TEST(ZipTool, CommandsOfOtherPlatformsAndChildRuns) {
     ZipTool::Command windows = ZipTool::create("C:\\work\\My Pack\\", "C:\\o's.zip", HostPlatform::windows, "D:\\Win");
     EXPECT_EQ(windows.executable, "D:\\Win\\System32\\WindowsPowerShell\\v1.0\\powershell.exe");

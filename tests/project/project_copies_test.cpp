@@ -1,6 +1,7 @@
 #include "project/project_copies.h"
 
 #include "project/file_io.h"
+#include "project/project_repository.h"
 #include "project_fixture.h"
 #include "support/test_support.h"
 
@@ -43,6 +44,24 @@ TEST(ProjectCopies, TwentyFirstBackupSendsTheOldestToTheBin) {
         ASSERT_OK(ProjectCopies::backup(dir.path(), at(i), FileIO::system(), bin.disposer()));
     EXPECT_EQ(bin.names, std::vector<std::string>{"project.json.bak-" + fileStamp(at(0))});
     EXPECT_EQ(ProjectCopies::backupNames(dir.path()).size(), 20u);
+}
+
+// A project on another file system than the app trash still keeps only 20
+// backups: the surplus copies cannot be renamed there, so they are removed.
+TEST(ProjectCopies, BackupsAcrossFileSystemsArePrunedToo) {
+    std::error_code error;
+    if (!std::filesystem::is_directory("/dev/shm", error))
+        GTEST_SKIP() << "no /dev/shm";
+    const std::filesystem::path data = "/dev/shm/rediv-prune-test-" + std::to_string(::getpid());
+    test::ScopedEnv dataHome("XDG_DATA_HOME", data.string());
+    test::TempDir dir;
+    test::writeFile(dir / "project.json", "{}");
+    for (int i = 0; i < 25; ++i)
+        ASSERT_OK(ProjectRepository::backup(dir.path(), at(i)));
+    std::filesystem::remove_all(data, error);
+    const std::vector<std::string> names = ProjectCopies::backupNames(dir.path());
+    ASSERT_EQ(names.size(), 20u);
+    EXPECT_EQ(names.back(), "project.json.bak-" + fileStamp(at(5)));
 }
 
 TEST(ProjectCopies, BackupFailureLeavesNoPartialCopy) {

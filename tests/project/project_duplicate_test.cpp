@@ -20,6 +20,9 @@ TEST(ProjectDuplicate, RecutNames) {
     EXPECT_EQ(Dup::stripSuffix("A (ตัดใหม่ 99999999999999999999)"), "A");
     EXPECT_FALSE(Dup::recutNumber("A (ตัดใหม่ 99999999999999999999)"));
     EXPECT_FALSE(Dup::recutNumber("A"));
+    EXPECT_EQ(Dup::stripSuffix("\xC2\xA0" "A (ตัดใหม่ 2)\xE3\x80\x80"), "A");
+    EXPECT_EQ(Dup::recutNumber("A (ตัดใหม่ 2)\xC2\xA0"), 2);
+    EXPECT_EQ(Dup::recutName("A\xC2\xA0", {"A (ตัดใหม่ 2)\xE3\x80\x80"}), "A (ตัดใหม่ 3)");
 }
 
 TEST(ProjectDuplicate, CopyRule) {

@@ -131,6 +131,9 @@ TEST(ProjectStore, RenameTrimsStampsAndTellsThreeOutcomes) {
     ASSERT_TRUE(renamed);
     EXPECT_EQ(renamed->name, "ชื่อใหม่");
     EXPECT_EQ(renamed->updatedAt, now);
+
+    EXPECT_EQ(ProjectStore::rename(dir.path(), "\xC2\xA0ชื่อจาก แชท\xE3\x80\x80", now), RenameOutcome::done);
+    EXPECT_EQ(ProjectStore::load(dir.path())->name, "ชื่อจาก แชท");
 }
 
 // Temporary files of killed saves and backups go when the project is next

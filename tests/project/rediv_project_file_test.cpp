@@ -116,6 +116,64 @@ TEST(RedivProjectFile, DamagedValuesGiveExactLinesAndSurviveASave) {
     }
 }
 
+// A variant or pick whose text field holds something else is unreadable: it is
+// kept raw and written back as it was, never blanked.
+TEST(RedivProjectFile, VariantTextFieldsThatAreNotTextAreKeptRaw) {
+    const std::string variantID = "\"11111111-1111-4111-8111-111111111111\"";
+    const std::string pickID = "\"22222222-2222-4222-8222-222222222222\"";
+    for (const char* key : {"title", "angle", "why"}) {
+        SCOPED_TRACE(key);
+        const std::string variants = "[{\"id\":" + variantID + ",\"" + key + "\":{\"th\":\"ชื่อ\"}}]";
+        Decoded read = decode("{\"variants\":" + variants + "}");
+        EXPECT_TRUE(!read.file.variants || read.file.variants->empty());
+        EXPECT_EQ(read.issues.size(), 1u);
+        EXPECT_EQ(*written(read.file).find("variants"), json(variants));
+    }
+    for (const char* key : {"clip", "note"}) {
+        SCOPED_TRACE(key);
+        const std::string picks = "[{\"id\":" + pickID + ",\"clip\":\"a.mp4\",\"sourceStartMS\":0,"
+                                  "\"sourceEndMS\":1000,\"" + key + "\":7}]";
+        Decoded read = decode("{\"variants\":[{\"id\":" + variantID + ",\"title\":\"t\",\"picks\":" + picks + "}]}");
+        ASSERT_TRUE(read.file.variants);
+        ASSERT_EQ(read.file.variants->size(), 1u);
+        EXPECT_TRUE(read.file.variants->front().picks.empty());
+        EXPECT_EQ(read.issues.size(), 1u);
+        EXPECT_EQ(*written(read.file).find("variants")->asArray()[0].find("picks"), json(picks));
+    }
+    // Null or missing text reads as empty, as before.
+    Decoded plain = decode("{\"variants\":[{\"id\":" + variantID + ",\"title\":null}]}");
+    ASSERT_TRUE(plain.file.variants);
+    ASSERT_EQ(plain.file.variants->size(), 1u);
+    EXPECT_EQ(plain.file.variants->front().title, "");
+    EXPECT_TRUE(plain.issues.empty());
+}
+
+// An edited document without a readable "handEdited" flag is the user's own
+// edit, so the next apply keeps it.
+TEST(RedivProjectFile, AnEditedVariantWithoutTheFlagReadsAsHandEdited) {
+    const std::string id = "\"id\":\"11111111-1111-4111-8111-111111111111\",\"title\":\"t\"";
+    struct Case {
+        std::string extra;
+        bool handEdited;
+    };
+    const Case cases[] = {
+        {",\"edited\":{}", true},
+        {",\"edited\":{},\"handEdited\":false", false},
+        {",\"edited\":{},\"handEdited\":true", true},
+        {",\"edited\":{},\"handEdited\":\"no\"", true},
+        {",\"edited\":7", true},
+        {"", false},
+        {",\"edited\":null", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra);
+        Decoded read = decode("{\"variants\":[{" + id + c.extra + "}]}");
+        ASSERT_TRUE(read.file.variants);
+        ASSERT_EQ(read.file.variants->size(), 1u);
+        EXPECT_EQ(read.file.variants->front().handEdited, c.handEdited);
+    }
+}
+
 TEST(RedivProjectFile, HeldElementsKeepTheirPlaceAroundNewOnes) {
     Decoded read = decode(R"({"clipPaths":["/a.mp4",7,"/b.mp4"]})");
     EXPECT_EQ(read.file.clipPaths, (std::vector<std::string>{"/a.mp4", "/b.mp4"}));

@@ -81,6 +81,13 @@ TEST(DevLogCommandLine, QuotesOnlyWhatAShellWouldMisread) {
     const std::string cut = DevLog::commandLine("tool", {longArg});
     EXPECT_EQ(cut, "tool " + longArg.substr(0, 3995) + " …(ตัด)");
     EXPECT_EQ(DevLog::commandLine("tool", {std::string(3995, 'a')}).size(), 4000u);
+
+    // Characters, not code points: a syllable with its tone mark counts once.
+    std::string thai;
+    for (int i = 0; i < 3995; ++i)
+        thai += "ก้";
+    EXPECT_EQ(DevLog::commandLine("tool", {thai}), "tool " + thai);
+    EXPECT_EQ(DevLog::commandLine("tool", {thai + "ก้"}), "tool " + thai + " …(ตัด)");
 }
 
 TEST(DevLogLine, ShapesLevelTagDetailAndContinuations) {

@@ -134,6 +134,26 @@ TEST_F(EnvFileTest, ForeignFileKeepsTheKeyInStepWithTheStore) {
     EXPECT_FALSE(fs::exists(empty / ".env"));
 }
 
+// A key that is not plain text is refused before anything is written, so the
+// file stays readable and every later save and removal still works.
+TEST_F(EnvFileTest, KeysWithControlCharactersOrBadBytesAreRefusedUnwritten) {
+    test::writeFile(path(), "OTHER=1\n");
+    for (const std::string& bad : {std::string("AIza\xFF"), std::string("AI\x01za"), std::string("AI\tza"),
+                                   std::string("AI\x7Fza"), std::string("AI\xC2\x85za"), std::string("\xE0\xB8")}) {
+        SCOPED_TRACE(bad);
+        for (const std::shared_ptr<InMemorySecretStore>& withStore : {store, std::shared_ptr<InMemorySecretStore>()}) {
+            Result<void> refused = file(false, withStore).set(ProviderKey::gemini, bad);
+            ASSERT_FALSE(refused.ok());
+            EXPECT_EQ(refused.error().message, EnvFile::WriteError::unusableCharacters().message);
+        }
+        EXPECT_FALSE(store->get("GEMINI_API_KEY"));
+        EXPECT_EQ(test::readFile(path()), "OTHER=1\n");
+    }
+    EXPECT_TRUE(EnvFile::holdsOnlyKeyCharacters("sk-ก้ข-123"));
+    ASSERT_OK(file(false, nullptr).set(ProviderKey::gemini, "good"));
+    ASSERT_OK(file(false, nullptr).remove(ProviderKey::gemini));
+}
+
 TEST_F(EnvFileTest, ReadBackMismatchIsReported) {
     store->setCorrupting({"GEMINI_API_KEY"});
     Result<void> saved = file(false, store).set(ProviderKey::gemini, "v");

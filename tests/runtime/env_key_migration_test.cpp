@@ -44,6 +44,18 @@ TEST_F(EnvKeyMigrationTest, RefusedKeysStayWhileTheOthersMove) {
     EXPECT_EQ(EnvKeyMigration::run(env(true), &store), EnvKeyMigration::Outcome{});
 }
 
+// A stored value that the keyring could not hold whole (a NUL cuts it there)
+// is never moved: the line stays as it was.
+TEST_F(EnvKeyMigrationTest, ValuesThatAreNotPlainTextStayInTheFile) {
+    const std::string text = std::string("GEMINI_API_KEY=AIza\0tail\nXAI_API_KEY=x\x01y\nOPENAI_API_KEY=o\n", 58);
+    test::writeFile(dir / ".env", text);
+    auto outcome = EnvKeyMigration::run(env(true), &store);
+    EXPECT_EQ(outcome.moved, std::vector<std::string>{"OPENAI_API_KEY"});
+    EXPECT_EQ(outcome.failed, (std::vector<std::string>{"GEMINI_API_KEY", "XAI_API_KEY"}));
+    EXPECT_FALSE(store.get("GEMINI_API_KEY"));
+    EXPECT_EQ(test::readFile(dir / ".env"), std::string("GEMINI_API_KEY=AIza\0tail\nXAI_API_KEY=x\x01y\n# OPENAI_API_KEY=\n", 59));
+}
+
 TEST_F(EnvKeyMigrationTest, BackupLosesKeysTheStoreAlreadyHas) {
     test::writeFile(dir / ".env", "OTHER=1\n");
     test::writeFile(dir / ".env.orvexbak", "XAI_API_KEY=x\nPEXELS_API_KEY=p\n");

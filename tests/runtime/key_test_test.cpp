@@ -154,6 +154,29 @@ TEST(KeyTest, RunsAgainstALoopbackServer) {
     EXPECT_NE(server.request().find("GET /api/?key=p%20x&q=test&per_page=3 "), std::string::npos);
 }
 
+// Counts what would have been sent.
+class RecordingSession final : public KeyTest::Session {
+public:
+    KeyTest::Answer send(const KeyTest::Request&) override {
+        ++sent;
+        return {KeyTest::Answer::Failure::none, 200, ""};
+    }
+    int sent = 0;
+};
+
+TEST(KeyTest, KeysHoldingLineBreaksOrControlsAreRefusedUnsent) {
+    auto session = std::make_shared<RecordingSession>();
+    SessionGuard guard(session);
+    for (const std::string& key : {std::string("k\r\nX-Injected: yes"), std::string("k\n"), std::string("k\0x", 3),
+                                   std::string("k\x01")}) {
+        for (ProviderKey provider : {ProviderKey::gemini, ProviderKey::pexels, ProviderKey::pixabay})
+            EXPECT_EQ(KeyTest::run(provider, key), O::invalid);
+    }
+    EXPECT_EQ(session->sent, 0);
+    EXPECT_EQ(KeyTest::run(ProviderKey::gemini, "k ก"), O::ok);
+    EXPECT_EQ(session->sent, 1);
+}
+
 TEST(KeyTest, OnlyTheFirstBytesOfALongAnswerAreRead) {
     // The word that would make it "billing" lies past the first 4096 bytes.
     LoopbackServer server(200, std::string(5000, ' ') + "quota");

@@ -61,6 +61,12 @@ TEST(TimelineGroups, NextNameTakesTheLargestNumber) {
     EXPECT_EQ(d.nextGroupName(), "กลุ่ม 4");
     d.groups.push_back(TimelineGroup{UUID::random(), "กลุ่ม 9223372036854775807", 0, {}});
     EXPECT_EQ(d.nextGroupName(), "กลุ่ม 9223372036854775807");
+
+    // Unicode spaces and line breaks around the number are trimmed too.
+    TimelineDocument pasted;
+    for (const char* name : {"กลุ่ม 5\xC2\xA0", "กลุ่ม \xE3\x80\x80" "3", "กลุ่ม 4\n"})
+        pasted.groups.push_back(TimelineGroup{UUID::random(), name, 0, {}});
+    EXPECT_EQ(pasted.nextGroupName(), "กลุ่ม 6");
 }
 
 TEST(TimelineGroups, RenameTrimsAndRefusesEmptyOrSame) {
@@ -70,6 +76,8 @@ TEST(TimelineGroups, RenameTrimsAndRefusesEmptyOrSame) {
     EXPECT_FALSE(d.renameGroup(g, "ฉาก"));
     EXPECT_FALSE(d.renameGroup(UUID::random(), "x"));
     EXPECT_TRUE(d.renameGroup(g, "  เปิดเรื่อง\n"));
+    EXPECT_EQ(d.group(g)->name, "เปิดเรื่อง");
+    EXPECT_FALSE(d.renameGroup(g, "\xC2\xA0เปิดเรื่อง\xE3\x80\x80"));
     EXPECT_EQ(d.group(g)->name, "เปิดเรื่อง");
 }
 

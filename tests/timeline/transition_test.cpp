@@ -32,6 +32,11 @@ TEST(TransitionKind, FlagsFollowTheTables) {
     for (TransitionKind k : allTransitionKinds())
         owning += ownsPicture(k);
     EXPECT_EQ(owning, 12u);
+    using K = TransitionKind;
+    EXPECT_EQ(ownPictureKinds(), (std::set<K>{K::spinZoom, K::crossZoom, K::zoomOut, K::flashBright, K::slideBlur,
+                                              K::cameraShake, K::flip, K::stretch, K::rgbSplit, K::filmBurn, K::swirl,
+                                              K::blinds}));
+    EXPECT_EQ(&ownPictureKinds(), &ownPictureKinds());
     EXPECT_TRUE(usesMidpointStep(TransitionKind::dipWhite));
     EXPECT_TRUE(solidIncoming(TransitionKind::blinds));
     EXPECT_FALSE(solidIncoming(TransitionKind::zoom));

@@ -77,7 +77,7 @@ std::int64_t scaledSide(std::int64_t side, double factor) {
     return std::max<std::int64_t>(2, static_cast<std::int64_t>(std::round(static_cast<double>(side) * factor)));
 }
 
-std::optional<ColorFrame> decode(const std::string& ffmpeg, const fs::path& file, bool still, double at,
+std::optional<ColorFrame> decode(const Tools& tools, const fs::path& file, bool still, double at,
                                  std::int64_t width, std::int64_t height, std::stop_token stop) {
     std::error_code error;
     RawFile raw{fs::temp_directory_path(error) / ("mv-frame-" + UUID::random().uuidString() + ".rgba")};
@@ -88,8 +88,8 @@ std::optional<ColorFrame> decode(const std::string& ffmpeg, const fs::path& file
     args.insert(args.end(), {"-i", file.string(), "-frames:v", "1", "-vf",
                              fmt::format("scale={}:{}:out_color_matrix=bt709:out_range=tv,format=rgba", width, height),
                              "-f", "rawvideo", raw.path.string()});
-    ProcessSpec spec(ffmpeg, std::move(args));
-    spec.timeout = decodeTimeout;
+    ProcessSpec spec(tools.ffmpeg, std::move(args));
+    spec.timeout = tools.decodeTimeout;
     const ProcessRunner::Outcome outcome = ProcessRunner::run(spec, std::make_shared<ProcessHandle>(), {}, stop);
     if (!outcome || !outcome->succeeded())
         return std::nullopt;
@@ -146,21 +146,20 @@ std::vector<ColorFrame> framesWithFFmpeg(std::string_view source, TimeRange rang
     const std::optional<std::string> ffprobe = RuntimePath::which("ffprobe");
     if (!ffmpeg || !ffprobe)
         return {};
-    return framesWithFFmpeg(*ffmpeg, *ffprobe, source, range, count, maxSide, stop);
+    return framesWithFFmpeg(Tools{*ffmpeg, *ffprobe}, source, range, count, maxSide, stop);
 }
 
-std::vector<ColorFrame> framesWithFFmpeg(const std::string& ffmpeg, const std::string& ffprobe,
-                                         std::string_view source, TimeRange range, std::int64_t count,
-                                         std::int64_t maxSide, std::stop_token stop) {
+std::vector<ColorFrame> framesWithFFmpeg(const Tools& tools, std::string_view source, TimeRange range,
+                                         std::int64_t count, std::int64_t maxSide, std::stop_token stop) {
     // Only an absolute local file reaches the tools, so no source reads as an
     // option or a protocol.
     const std::optional<fs::path> file = MediaSource::filePath(source);
     if (!file || !file->is_absolute() || maxSide < 1 || stop.stop_requested())
         return {};
-    ProcessSpec probe(ffprobe, {"-v", "error", "-select_streams", "v:0", "-show_entries",
+    ProcessSpec probe(tools.ffprobe, {"-v", "error", "-select_streams", "v:0", "-show_entries",
                                 "stream=width,height:stream_side_data=rotation", "-of", "csv=p=0:nk=1",
                                 file->string()});
-    probe.timeout = probeTimeout;
+    probe.timeout = tools.probeTimeout;
     const ProcessRunner::Outcome probed = ProcessRunner::run(probe, std::make_shared<ProcessHandle>(), {}, stop);
     if (!probed || !probed->succeeded())
         return {};
@@ -176,7 +175,7 @@ std::vector<ColorFrame> framesWithFFmpeg(const std::string& ffmpeg, const std::s
     for (double at : frameTimes(range, count)) {
         if (stop.stop_requested())
             break;
-        if (std::optional<ColorFrame> frame = decode(ffmpeg, *file, still, at, width, height, stop))
+        if (std::optional<ColorFrame> frame = decode(tools, *file, still, at, width, height, stop))
             out.push_back(std::move(*frame));
     }
     return out;

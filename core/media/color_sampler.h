@@ -31,10 +31,16 @@ std::vector<ColorFrame> frames(std::string_view source, TimeRange range, std::in
 // The same with ffmpeg and ffprobe found on the search path.
 std::vector<ColorFrame> framesWithFFmpeg(std::string_view source, TimeRange range, std::int64_t count,
                                          std::int64_t maxSide, std::stop_token stop = {});
+// The programs to run and how long each may take, in seconds.
+struct Tools {
+    std::string ffmpeg;
+    std::string ffprobe;
+    double probeTimeout = ColorSampler::probeTimeout;
+    double decodeTimeout = ColorSampler::decodeTimeout;
+};
 // The same with the programs given.
-std::vector<ColorFrame> framesWithFFmpeg(const std::string& ffmpeg, const std::string& ffprobe,
-                                         std::string_view source, TimeRange range, std::int64_t count,
-                                         std::int64_t maxSide, std::stop_token stop = {});
+std::vector<ColorFrame> framesWithFFmpeg(const Tools& tools, std::string_view source, TimeRange range,
+                                         std::int64_t count, std::int64_t maxSide, std::stop_token stop = {});
 
 // Width and height from ffprobe's integers (comma- or line-separated), swapped
 // for a rotation of ±90 or ±270; none unless both are at least 1.

@@ -157,11 +157,14 @@ TEST(ColorSampler, HungToolIsStoppedAndCancelStartsNothingMore) {
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
         stop.request_stop();
     });
+    const auto asked = std::chrono::steady_clock::now();
     EXPECT_TRUE(ColorSampler::framesWithFFmpeg(slow.tools(), "/clips/a.mp4", {0, 1}, 5, 128, stop.get_token()).empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(20));
+    // The stop lands while the probe or the first decode runs; nothing starts after it.
     std::size_t decodes = 0;
     for (const auto& run : slow.runs())
         decodes += run[0] == "ffmpeg";
-    EXPECT_EQ(decodes, 1u);
+    EXPECT_LE(decodes, 1u);
 }
 
 } // namespace

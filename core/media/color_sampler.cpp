@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "base/uuid.h"
+#include "media/probe_file.h"
 #include "media/media_source.h"
 #include "platform/file_util.h"
 #include "runtime/process_runner.h"
@@ -19,15 +20,6 @@ namespace rediv::ColorSampler {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Removes the raw frame on every path once it was named.
-struct RawFile {
-    fs::path path;
-    ~RawFile() {
-        std::error_code ignored;
-        fs::remove(path, ignored);
-    }
-};
 
 // Line breaks of every kind, as UTF-8 sequences, and the comma.
 constexpr std::string_view kSeparators[] = {",", "\n", "\v", "\f", "\r", "\u0085", "\u2028", "\u2029"};
@@ -79,22 +71,21 @@ std::int64_t scaledSide(std::int64_t side, double factor) {
 
 std::optional<ColorFrame> decode(const Tools& tools, const fs::path& file, bool still, double at,
                                  std::int64_t width, std::int64_t height, std::stop_token stop) {
-    std::error_code error;
-    RawFile raw{fs::temp_directory_path(error) / ("mv-frame-" + UUID::random().uuidString() + ".rgba")};
+    const ProbeFile raw("frame", ".rgba");
     std::vector<std::string> args{"-v", "error", "-y"};
     // ffmpeg 5.1 gives no frame of a still picture asked to seek at all.
     if (!still)
         args.insert(args.end(), {"-ss", fmt::format("{:.3f}", at)});
     args.insert(args.end(), {"-i", file.string(), "-frames:v", "1", "-vf",
                              fmt::format("scale={}:{}:out_color_matrix=bt709:out_range=tv,format=rgba", width, height),
-                             "-f", "rawvideo", raw.path.string()});
+                             "-f", "rawvideo", raw.path().string()});
     ProcessSpec spec(tools.ffmpeg, std::move(args));
     spec.timeout = tools.decodeTimeout;
     const ProcessRunner::Outcome outcome = ProcessRunner::run(spec, std::make_shared<ProcessHandle>(), {}, stop);
     if (!outcome || !outcome->succeeded())
         return std::nullopt;
     const auto expected = static_cast<std::size_t>(width * height * 4);
-    Result<std::string> bytes = readFileBytes(raw.path, expected);
+    Result<std::string> bytes = readFileBytes(raw.path(), expected);
     if (!bytes || bytes->size() != expected)
         return std::nullopt;
     return ColorFrame{width, height, std::vector<std::uint8_t>(bytes->begin(), bytes->end())};

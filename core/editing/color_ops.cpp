@@ -74,16 +74,6 @@ std::vector<std::pair<Slider, double>> controlValues(const Op& op) {
     return out;
 }
 
-SourcePiece pieceOf(const TimelineSegment& s) { return {s.sourceURL, s.sourceStart, s.sourceEnd(), s.id}; }
-
-std::optional<std::int64_t> mainNumber(const TimelineDocument& document, const UUID& id) {
-    const std::optional<std::size_t> main = document.primaryIndex();
-    const std::optional<SegmentLocation> at = document.segment(id);
-    if (!main || !at || at->trackIndex != *main)
-        return std::nullopt;
-    return static_cast<std::int64_t>(at->segmentIndex) + 1;
-}
-
 // The request for one clip off the main track.
 ColorAutoRequest otherClip(const Op& op, const UUID& id, const std::optional<ColorFilter>& mood) {
     ColorAutoRequest request;
@@ -94,22 +84,6 @@ ColorAutoRequest otherClip(const Op& op, const UUID& id, const std::optional<Col
     request.others = {id};
     request.includeMain = false;
     return request;
-}
-
-// The listed numbers that name no shot: below 1, past the end, ignored or a gap clip.
-std::vector<std::int64_t> badNumbers(const std::vector<std::int64_t>& shots, const TimelineDocument& document) {
-    const std::optional<std::size_t> main = document.primaryIndex();
-    if (!main)
-        return shots;
-    const std::vector<TimelineSegment>& segments = document.tracks[*main].segments;
-    std::vector<std::int64_t> bad;
-    for (std::int64_t n : shots) {
-        if (n < 1 || static_cast<std::uint64_t>(n) > segments.size() ||
-            !segments[static_cast<std::size_t>(n - 1)].isActive() ||
-            segments[static_cast<std::size_t>(n - 1)].isGapClip())
-            bad.push_back(n);
-    }
-    return bad;
 }
 
 } // namespace
@@ -140,7 +114,7 @@ std::vector<TimelineSegment> colorTargets(const Op& op, const TimelineDocument& 
             return {};
         std::vector<TimelineSegment> out;
         for (const TimelineSegment& s : document.tracks[*main].segments) {
-            if (s.isActive() && !s.isGapClip())
+            if (isNameableShot(s))
                 out.push_back(s);
         }
         return out;
@@ -192,7 +166,7 @@ Built<PendingEdit> colorProposal(const Op& op, const TimelineDocument& document)
     if (targets.size() == 1) {
         const TimelineSegment& only = targets.front();
         at = only.timelineStart;
-        if (const std::optional<std::int64_t> n = mainNumber(document, only.id))
+        if (const std::optional<std::int64_t> n = mainShotNumber(document, only.id))
             place = "ช็อต [" + std::to_string(*n) + "] " + RedivFormat::timecode(only.timelineStart);
         else
             place = "ภาพแทรก " + RedivFormat::timecode(only.timelineStart);
@@ -260,7 +234,7 @@ Built<ColorAutoRequest> colorAutoRequest(const Op& op, const TimelineDocument& d
         request.pieces = document.shotPieces(*shots);
         if (!request.pieces) {
             std::string numbers;
-            for (std::int64_t n : badNumbers(*shots, document))
+            for (std::int64_t n : unnameableShots(*shots, document))
                 numbers += (numbers.empty() ? "[" : " [") + std::to_string(n) + "]";
             return ReorderRefusal{"auto_color: ไม่มีช็อต " + numbers + " บนไทม์ไลน์"};
         }
@@ -314,7 +288,7 @@ bool planColorOp(const Op& op, const TimelineDocument& document, EditOpPlan& pla
         const double t = *op.reference_cut_ms / 1000;
         const std::vector<TimelineSegment>& segments = document.tracks[*main].segments;
         for (std::size_t i = 0; i < segments.size(); ++i) {
-            if (segments[i].isActive() && !segments[i].isGapClip() && segments[i].containsTimelineTime(t)) {
+            if (isNameableShot(segments[i]) && segments[i].containsTimelineTime(t)) {
                 request->referenceShot = static_cast<std::int64_t>(i) + 1;
                 break;
             }

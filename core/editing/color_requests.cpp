@@ -12,6 +12,9 @@ namespace rediv {
 
 namespace {
 
+using EditOpApplier::isNameableShot;
+using EditOpApplier::mainShotNumber;
+using EditOpApplier::pieceOf;
 using EditOpApplier::ReorderRefusal;
 
 constexpr std::int64_t kFrames = 5;
@@ -19,8 +22,6 @@ constexpr std::int64_t kMaxSide = 128;
 constexpr std::string_view kCancelled = "หยุดวัดสีแล้ว";
 
 ColorResolution refuse(std::string message) { return EditOpApplier::Built<PendingEdit>(ReorderRefusal{std::move(message)}); }
-
-SourcePiece pieceOf(const TimelineSegment& s) { return {s.sourceURL, s.sourceStart, s.sourceEnd(), s.id}; }
 
 // Gap clips hold time without footage and are never sampled.
 std::vector<ColorFrame> sample(const TimelineSegment& s, const SourceProxies& proxies, const ColorFrameSource& frames,
@@ -69,14 +70,6 @@ std::vector<SourcePiece> joinedPieces(const std::vector<SourcePiece>& a, const s
         }
     }
     return out;
-}
-
-std::optional<std::int64_t> positionOnMain(const TimelineDocument& document, const UUID& id) {
-    const std::optional<std::size_t> main = document.primaryIndex();
-    const std::optional<SegmentLocation> at = document.segment(id);
-    if (!main || !at || at->trackIndex != *main)
-        return std::nullopt;
-    return static_cast<std::int64_t>(at->segmentIndex) + 1;
 }
 
 } // namespace
@@ -158,20 +151,14 @@ ColorResolution ColorAutoRequest::resolve(const TimelineDocument& document, cons
                 addMain(at->segmentIndex);
         }
     } else if (includeMain && shots) {
-        std::vector<std::int64_t> bad;
-        for (std::int64_t n : *shots) {
-            if (n < 1 || static_cast<std::uint64_t>(n) > segments.size() ||
-                !segments[static_cast<std::size_t>(n - 1)].isActive() ||
-                segments[static_cast<std::size_t>(n - 1)].isGapClip())
-                bad.push_back(n);
-        }
+        const std::vector<std::int64_t> bad = EditOpApplier::unnameableShots(*shots, document);
         if (!bad.empty())
             return refuse("auto_color: ไม่มีช็อต " + bracketed(bad) + " บนไทม์ไลน์");
         for (std::int64_t n : *shots)
             addMain(static_cast<std::size_t>(n - 1));
     } else if (includeMain) {
         for (std::size_t i = 0; i < segments.size(); ++i) {
-            if (segments[i].isActive() && !segments[i].isGapClip())
+            if (isNameableShot(segments[i]))
                 addMain(i);
         }
     }
@@ -226,7 +213,7 @@ ColorResolution ColorAutoRequest::resolve(const TimelineDocument& document, cons
     std::string place;
     if (targets.size() == 1)
         place = mainTargets.size() == 1
-                    ? "ช็อต [" + std::to_string(positionOnMain(document, targets[0]->id).value_or(1)) + "]"
+                    ? "ช็อต [" + std::to_string(mainShotNumber(document, targets[0]->id).value_or(1)) + "]"
                     : "ภาพแทรก";
     else
         place = std::to_string(targets.size()) + " ช็อต";
@@ -246,7 +233,7 @@ ColorResolution ColorMatchRequest::resolve(const TimelineDocument& document, con
     const std::vector<TimelineSegment>& segments = document.tracks[*main].segments;
     std::vector<const TimelineSegment*> shots;
     for (const TimelineSegment& s : segments) {
-        if (s.isActive() && !s.isGapClip())
+        if (isNameableShot(s))
             shots.push_back(&s);
     }
     if (shots.size() < 2)
@@ -259,9 +246,7 @@ ColorResolution ColorMatchRequest::resolve(const TimelineDocument& document, con
         reference = found.front();
     } else if (referenceShot) {
         const std::int64_t n = *referenceShot;
-        if (n < 1 || static_cast<std::uint64_t>(n) > segments.size() ||
-            !segments[static_cast<std::size_t>(n - 1)].isActive() ||
-            segments[static_cast<std::size_t>(n - 1)].isGapClip())
+        if (!EditOpApplier::unnameableShots({n}, document).empty())
             return refuse("match_color: ไม่มีช็อต [" + std::to_string(n) +
                           "] บนไทม์ไลน์ (ใช้เลข [n] จากรายการภาพหลัก)");
         reference = segments[static_cast<std::size_t>(n - 1)].id;
@@ -290,7 +275,7 @@ ColorResolution ColorMatchRequest::resolve(const TimelineDocument& document, con
     if (changes.empty())
         return refuse("match_color: สีของทุกช็อตเท่ากันอยู่แล้ว");
     std::string title = "ทำให้สีเท่ากันทั้งคลิป (อ้างอิงช็อต [" +
-                        std::to_string(positionOnMain(document, report->referenceID).value_or(1)) + "]";
+                        std::to_string(mainShotNumber(document, report->referenceID).value_or(1)) + "]";
     if (mood)
         title += " · โทน" + std::string(ColorFilters::thaiName(*mood));
     title += "): " + report->summary();

@@ -6,12 +6,6 @@
 
 namespace rediv::EditOpApplier {
 
-namespace {
-
-bool nameable(const TimelineSegment& s) { return s.isActive() && !s.isGapClip(); }
-
-} // namespace
-
 std::optional<ShotTarget> speedTarget(const EditCommandBrief::Op& op, const TimelineDocument& document) {
     const std::optional<std::size_t> main = document.primaryIndex();
     if (!main)
@@ -21,14 +15,14 @@ std::optional<ShotTarget> speedTarget(const EditCommandBrief::Op& op, const Time
     if (op.shot) {
         const std::int64_t n = *op.shot;
         if (n < 1 || static_cast<std::uint64_t>(n) > segments.size() ||
-            !nameable(segments[static_cast<std::size_t>(n - 1)]))
+            !isNameableShot(segments[static_cast<std::size_t>(n - 1)]))
             return std::nullopt;
         return target(static_cast<std::size_t>(n - 1));
     }
     if (op.cut_ms) {
         const double cut = *op.cut_ms / 1000;
         for (std::size_t i = 0; i < segments.size(); ++i) {
-            if (nameable(segments[i]) && std::fabs(segments[i].timelineStart - cut) < 0.08)
+            if (isNameableShot(segments[i]) && std::fabs(segments[i].timelineStart - cut) < 0.08)
                 return target(i);
         }
     }
@@ -37,10 +31,38 @@ std::optional<ShotTarget> speedTarget(const EditCommandBrief::Op& op, const Time
         return std::nullopt;
     const double t = *ms / 1000;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        if (nameable(segments[i]) && segments[i].containsTimelineTime(t))
+        if (isNameableShot(segments[i]) && segments[i].containsTimelineTime(t))
             return target(i);
     }
     return std::nullopt;
+}
+
+bool isNameableShot(const TimelineSegment& segment) { return segment.isActive() && !segment.isGapClip(); }
+
+std::vector<std::int64_t> unnameableShots(const std::vector<std::int64_t>& shots, const TimelineDocument& document) {
+    const std::optional<std::size_t> main = document.primaryIndex();
+    if (!main)
+        return shots;
+    const std::vector<TimelineSegment>& segments = document.tracks[*main].segments;
+    std::vector<std::int64_t> bad;
+    for (std::int64_t n : shots) {
+        if (n < 1 || static_cast<std::uint64_t>(n) > segments.size() ||
+            !isNameableShot(segments[static_cast<std::size_t>(n - 1)]))
+            bad.push_back(n);
+    }
+    return bad;
+}
+
+std::optional<std::int64_t> mainShotNumber(const TimelineDocument& document, const UUID& segmentID) {
+    const std::optional<std::size_t> main = document.primaryIndex();
+    const std::optional<SegmentLocation> at = document.segment(segmentID);
+    if (!main || !at || at->trackIndex != *main)
+        return std::nullopt;
+    return static_cast<std::int64_t>(at->segmentIndex) + 1;
+}
+
+SourcePiece pieceOf(const TimelineSegment& segment) {
+    return {segment.sourceURL, segment.sourceStart, segment.sourceEnd(), segment.id};
 }
 
 } // namespace rediv::EditOpApplier

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "editing/edit_command_result.h"
+#include "timeline/source_piece.h"
 #include "timeline/timeline_segment.h"
 
 namespace rediv {
@@ -33,6 +35,15 @@ struct ShotTarget {
 // shot starting within 0.08 s of "cut_ms", else the shot playing at "at_ms"
 // (or "cut_ms"). Ignored segments and gap clips cannot be named.
 std::optional<ShotTarget> speedTarget(const EditCommandBrief::Op& op, const TimelineDocument& document);
+
+// A main segment an agent may name by number: playing and not a gap clip.
+bool isNameableShot(const TimelineSegment& segment);
+// The listed numbers that name no shot (all of them without a main track), in list order.
+std::vector<std::int64_t> unnameableShots(const std::vector<std::int64_t>& shots, const TimelineDocument& document);
+// The segment's number on the main track, or none when it is not there.
+std::optional<std::int64_t> mainShotNumber(const TimelineDocument& document, const UUID& segmentID);
+// The footage a segment plays: its file, source start and end, and its id.
+SourcePiece pieceOf(const TimelineSegment& segment);
 
 } // namespace EditOpApplier
 } // namespace rediv

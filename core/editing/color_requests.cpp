@@ -52,10 +52,12 @@ bool sameGrade(const std::optional<ColorGrade>& current, const ColorGrade& propo
     return current.value_or(ColorGrade::identity) == proposed;
 }
 
+// Appends the items of `more` that `list` did not hold before (a set, so a
+// huge list from an agent costs n log n).
 template <typename T> void appendNew(std::vector<T>& list, const std::vector<T>& more) {
-    const std::vector<T> before = list;
+    const std::set<T> before(list.begin(), list.end());
     for (const T& item : more) {
-        if (std::find(before.begin(), before.end(), item) == before.end())
+        if (!before.contains(item))
             list.push_back(item);
     }
 }

@@ -24,6 +24,20 @@ std::vector<std::string> EditOpPlan::unsupported() const {
     return out;
 }
 
+std::vector<ColorWorkRequest> EditOpPlan::colorRequests() const {
+    std::vector<ColorWorkRequest> out;
+    for (const ColorMatchRequest& request : colorMatchRequests)
+        out.push_back({request});
+    for (const ColorAutoRequest& request : colorAutoRequests)
+        out.push_back({request});
+    return out;
+}
+
+void EditOpPlan::clearColorRequests() {
+    colorMatchRequests.clear();
+    colorAutoRequests.clear();
+}
+
 std::function<std::optional<std::string>(const std::string&)>
 EditOpContext::clipLookup(std::vector<std::string> clipURLs) {
     return [clips = std::move(clipURLs)](const std::string& name) -> std::optional<std::string> {

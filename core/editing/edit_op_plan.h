@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/uuid.h"
+#include "editing/color_requests.h"
 #include "editing/pending_edit.h"
 
 namespace rediv {
@@ -29,7 +30,7 @@ struct StockBrollRequest {
 
 // The outcome of planning one batch of operations: cut ranges, pending edits
 // and requests to carry out, and Thai refusals. Built once, then only read.
-// FIXME: the music and colour requests join the plan with their records.
+// FIXME: the music requests join the plan with their records.
 struct EditOpPlan {
     std::vector<std::pair<double, double>> cuts; // main-picture ranges, seconds
     std::vector<PendingEdit> pending;
@@ -42,6 +43,13 @@ struct EditOpPlan {
     // The agent's list then the refusals, each text once (first place kept).
     std::vector<std::string> unsupported() const;
     bool hasContent() const { return summary || opCount > 0 || !agentUnsupported.empty(); }
+
+    // Colour work that needs decoded frames; a plan holds at most one of each.
+    std::vector<ColorMatchRequest> colorMatchRequests;
+    std::vector<ColorAutoRequest> colorAutoRequests;
+    // The match requests in order, then the auto requests.
+    std::vector<ColorWorkRequest> colorRequests() const;
+    void clearColorRequests();
 };
 
 // What planning and applying need besides the document. URLs are URL texts.

@@ -37,14 +37,6 @@ JSONValue JSONCoding<SoundRangeAction>::encode(const SoundRangeAction& action) {
     return CaseUnion<SoundRangeAction::Value>::encode(action.value);
 }
 
-Result<ColorChange> JSONCoding<ColorChange>::decode(const JSONValue& json, const JSONDecoder&) {
-    if (!json.isObject())
-        return typeMismatch("ColorChange", json);
-    if (json.find("shot") == nullptr)
-        return missingKey("shot");
-    return ColorChange{json};
-}
-
 Result<MotionCommand> JSONCoding<MotionCommand>::decode(const JSONValue& json, const JSONDecoder& decoder) {
     if (!json.isObject())
         return typeMismatch("MotionCommand", json);

@@ -54,7 +54,7 @@ struct PlanRequest {
     FFmpegDialect dialect = FFmpegDialect::modern();
     std::optional<MachineFacts> machine;               // this machine when absent
     const ForwardMusicSource* forwardMusic = nullptr; // none built yet when absent
-    const GradeTables* gradeTables = nullptr;         // none built yet when absent
+    const GradeTables* gradeTables = nullptr;         // the colour area's LUTs when absent
 };
 
 // The complete FFmpeg run of a document. Fails with the empty-timeline

@@ -14,7 +14,7 @@ public:
     virtual std::optional<std::string> cube(const ColorGrade& grade, int size) const = 0;
 };
 
-// The colour area does not write grade tables yet: every grade gives none.
-const GradeTables& unavailableGradeTables();
+// The colour area's LUT writer; a size it cannot write gives none.
+const GradeTables& defaultGradeTables();
 
 } // namespace rediv

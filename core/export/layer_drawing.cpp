@@ -35,7 +35,7 @@ std::string PlanBuilder::grade(const TimelineSegment& segment, bool still) {
     const ColorGrade g = segment.color->clamped();
     if (g.manualIsIdentity() && (!g.filter || g.filterStrength < 0.005))
         return plain;
-    const GradeTables& tables = m_request.gradeTables ? *m_request.gradeTables : unavailableGradeTables();
+    const GradeTables& tables = m_request.gradeTables ? *m_request.gradeTables : defaultGradeTables();
     const auto cube = tables.cube(g, 33);
     if (!cube) {
         if (!m_refusal)

@@ -10,6 +10,7 @@
 #include "runtime/process_runner.h"
 #include "runtime/runtime_path.h"
 #include "base/uuid.h"
+#include "media/probe_file.h"
 
 namespace rediv::AudioLevels {
 
@@ -17,23 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Removes the decoded samples on every path once the file was named.
-struct TemporaryFile {
-    fs::path path;
-    ~TemporaryFile() {
-        std::error_code ignored;
-        fs::remove(path, ignored);
-    }
-};
-
 } // namespace
 
 std::optional<Series> readWithFFmpeg(const fs::path& file, double maxSeconds, double stepSeconds) {
     std::optional<std::string> ffmpeg = RuntimePath::which("ffmpeg");
     if (!ffmpeg)
         return std::nullopt;
-    std::error_code error;
-    TemporaryFile samples{fs::temp_directory_path(error) / ("mv-levels-" + UUID::random().uuidString() + ".f32")};
+    const ProbeFile samples("levels", ".f32");
     std::vector<std::string> args{"-v",  "error",         "-y",  "-i",    file.string(), "-map",    "0:a:0",
                                   "-af", "pan=mono|c0=c0", "-ar", "16000", "-f",          "f32le",   "-acodec",
                                   "pcm_f32le"};
@@ -42,7 +33,7 @@ std::optional<Series> readWithFFmpeg(const fs::path& file, double maxSeconds, do
         std::snprintf(limit, sizeof limit, "%.2f", maxSeconds);
         args.insert(args.end(), {"-t", limit});
     }
-    args.push_back(samples.path.string());
+    args.push_back(samples.path().string());
     ProcessSpec spec(*ffmpeg, std::move(args));
     spec.timeout = 300;
     spec.killGrace = 3;
@@ -50,7 +41,7 @@ std::optional<Series> readWithFFmpeg(const fs::path& file, double maxSeconds, do
     if (!outcome || !outcome->succeeded())
         return std::nullopt;
 
-    std::ifstream in(samples.path, std::ios::binary);
+    std::ifstream in(samples.path(), std::ios::binary);
     if (!in)
         return std::nullopt;
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -8,6 +8,7 @@
 #include "runtime/process_runner.h"
 #include "runtime/runtime_path.h"
 #include "base/uuid.h"
+#include "media/probe_file.h"
 #include "media/vision_engine.h"
 #include "media/winrt_face_detector.h"
 #include "media/frame_grab.h"
@@ -19,15 +20,6 @@ namespace rediv::FrameSampler {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Removes the raw frame on every path once it was named.
-struct RawFile {
-    fs::path path;
-    ~RawFile() {
-        std::error_code ignored;
-        fs::remove(path, ignored);
-    }
-};
 
 bool isStillPicture(const TimelineSegment& segment) { return OverlayItem::isImage(segment.sourceURL); }
 
@@ -49,8 +41,7 @@ std::optional<ColorFrame> grab(const std::string& ffmpeg, const fs::path& file, 
                                std::int64_t height, std::stop_token stop) {
     if (width <= 0 || height <= 0)
         return std::nullopt;
-    std::error_code error;
-    RawFile raw{fs::temp_directory_path(error) / ("mv-place-" + UUID::random().uuidString() + ".rgba")};
+    const ProbeFile raw("place", ".rgba");
     const std::string w = std::to_string(width), h = std::to_string(height);
     std::vector<std::string> args{"-v", "error", "-y"};
     for (std::string& seek : FrameGrab::seekArguments(at))
@@ -58,13 +49,13 @@ std::optional<ColorFrame> grab(const std::string& ffmpeg, const fs::path& file, 
     args.insert(args.end(), {"-i", file.string(), "-frames:v", "1", "-vf",
                              "scale=" + w + ":" + h + ":force_original_aspect_ratio=increase,crop=" + w + ":" + h +
                                  ",format=rgba",
-                             "-f", "rawvideo", raw.path.string()});
+                             "-f", "rawvideo", raw.path().string()});
     ProcessSpec spec(ffmpeg, std::move(args));
     spec.timeout = 30;
     ProcessRunner::Outcome outcome = ProcessRunner::run(spec, std::make_shared<ProcessHandle>(), {}, stop);
     if (!outcome || !outcome->succeeded())
         return std::nullopt;
-    std::ifstream in(raw.path, std::ios::binary);
+    std::ifstream in(raw.path(), std::ios::binary);
     if (!in)
         return std::nullopt;
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

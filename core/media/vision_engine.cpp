@@ -30,6 +30,23 @@ CurrentEngine& currentEngine() {
 
 } // namespace
 
+std::optional<std::vector<std::vector<OverlayPlacement::Rect>>>
+VisionEngine::faces(const std::vector<ColorFrame>& frames, std::stop_token stop) const {
+    std::optional<std::vector<std::vector<OverlayPlacement::Zone>>> found = zones(frames, stop);
+    if (!found)
+        return std::nullopt;
+    std::vector<std::vector<OverlayPlacement::Rect>> out;
+    for (const auto& frame : *found) {
+        std::vector<OverlayPlacement::Rect> boxes;
+        for (const OverlayPlacement::Zone& zone : frame) {
+            if (zone.kind == OverlayPlacement::ZoneKind::face)
+                boxes.push_back(zone.rect);
+        }
+        out.push_back(std::move(boxes));
+    }
+    return out;
+}
+
 namespace VisionEngines {
 
 std::shared_ptr<const VisionEngine> current() {

@@ -22,6 +22,10 @@ public:
     // bottom-left), or nothing when the engine fails.
     virtual std::optional<std::vector<std::vector<OverlayPlacement::Zone>>>
     zones(const std::vector<ColorFrame>& frames, std::stop_token stop = {}) const = 0;
+
+    // Per frame, the rectangles of the face zones; nothing when the engine answers nothing.
+    std::optional<std::vector<std::vector<OverlayPlacement::Rect>>> faces(const std::vector<ColorFrame>& frames,
+                                                                          std::stop_token stop = {}) const;
 };
 
 namespace VisionEngines {

@@ -1,6 +1,10 @@
 #include "timeline/color_frame.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "color/color_grade_math.h"
+#include "timeline/color_grade.h"
 
 namespace rediv {
 
@@ -20,6 +24,23 @@ std::vector<ColorPixel> ColorFrame::pixels(std::int64_t step) const {
             const std::size_t at = static_cast<std::size_t>((y * width + x) * 4);
             out.push_back({rgba[at] / 255.0f, rgba[at + 1] / 255.0f, rgba[at + 2] / 255.0f});
         }
+    }
+    return out;
+}
+
+ColorFrame ColorFrame::graded(const ColorGrade& grade) const {
+    ColorFrame out = *this;
+    if (grade.isIdentity())
+        return out;
+    const ColorGradeMath math(grade);
+    auto toByte = [](float v) -> std::uint8_t {
+        return v <= 0 ? 0 : static_cast<std::uint8_t>(std::round(std::min(v, 1.0f) * 255));
+    };
+    for (std::size_t at = 0; at + 4 <= out.rgba.size(); at += 4) {
+        const ColorPixel c = math.apply({rgba[at] / 255.0f, rgba[at + 1] / 255.0f, rgba[at + 2] / 255.0f});
+        out.rgba[at] = toByte(c[0]);
+        out.rgba[at + 1] = toByte(c[1]);
+        out.rgba[at + 2] = toByte(c[2]);
     }
     return out;
 }

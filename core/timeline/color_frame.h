@@ -7,6 +7,8 @@
 
 namespace rediv {
 
+struct ColorGrade;
+
 // One pixel as three single-precision channels, normally 0 ... 1.
 using ColorPixel = std::array<float, 3>;
 
@@ -20,6 +22,10 @@ struct ColorFrame {
     // Every `step`-th column of every `step`-th row (a step below 1 acts as
     // 1), bytes divided by 255, alpha ignored.
     std::vector<ColorPixel> pixels(std::int64_t step = 1) const;
+    // The frame as the grade renders it, bytes re-quantised; alpha, width and
+    // height kept. A neutral grade gives the frame unchanged; only whole
+    // pixels inside the buffer are touched.
+    ColorFrame graded(const ColorGrade& grade) const;
 
     friend bool operator==(const ColorFrame&, const ColorFrame&) = default;
 };

@@ -10,8 +10,9 @@
 #include <unicode/ubrk.h>
 #include <unicode/unistr.h>
 
-#include "platform/file_util.h"
+#include "base/hash_mix.h"
 #include "base/saturating.h"
+#include "platform/file_util.h"
 
 namespace rediv {
 
@@ -233,3 +234,14 @@ std::string ColorGrade::briefText() const {
 }
 
 } // namespace rediv
+
+std::size_t std::hash<rediv::ColorGrade>::operator()(const rediv::ColorGrade& grade) const noexcept {
+    using namespace rediv;
+    std::size_t seed = 0;
+    for (ColorGrade::Slider slider : EnumCases<ColorGrade::Slider>::all)
+        hashMix(seed, hashNumber(grade.get(slider)));
+    hashMix(seed, grade.filter ? static_cast<std::size_t>(*grade.filter) + 1 : 0);
+    hashMix(seed, hashNumber(grade.filterStrength));
+    hashMix(seed, grade.unknownFilter ? hashText(*grade.unknownFilter) + 1 : 0);
+    return seed;
+}

@@ -105,3 +105,8 @@ template <> struct JSONCoding<ColorGrade> {
 };
 
 } // namespace rediv
+
+// Agrees with ==: every field, minus zero hashing as zero.
+template <> struct std::hash<rediv::ColorGrade> {
+    std::size_t operator()(const rediv::ColorGrade& grade) const noexcept;
+};

@@ -10,6 +10,7 @@
 
 #include "base/json_value.h"
 #include "base/lenient_json.h"
+#include "timeline/color_change.h"
 #include "timeline/interval_collision.h"
 #include "timeline/matte_key.h"
 #include "timeline/overlay_item.h"
@@ -200,6 +201,26 @@ struct TimelineDocument {
     // The last step of reading a document: moves an old document onto layer
     // rows and gives every unplaced item a row (core/layers/layer_migration.cpp).
     void settleLayersAfterDecode();
+
+    // Colour (color_edits.cpp, main_shots.cpp). Audio tracks never carry a
+    // grade that counts; a grade counts when it is not neutral (isIdentity).
+    // The stored non-neutral grades of every playing segment off audio tracks, hidden tracks included.
+    std::map<UUID, ColorGrade> colorGrades() const;
+    // Whether a visible, non-audio track has a playing segment with a non-neutral grade.
+    bool drawsColorGrades() const;
+    // Sets the grade (an empty grade clears it, others are clamped) on the
+    // listed segments off audio tracks; the number of segments that changed.
+    std::size_t setColor(const std::optional<ColorGrade>& grade, const std::set<UUID>& segmentIDs);
+    std::size_t setColors(const std::map<UUID, std::optional<ColorGrade>>& grades);
+    // The playing segments of the segment's own track (none for an audio track).
+    std::set<UUID> colorSiblings(const UUID& segmentID) const;
+    // Applies accepted colour changes: "ปรับสี", or "ปรับสี N ช็อต" for a list of several.
+    UndoName applyColorChanges(const std::vector<ColorChange>& changes);
+    // The main-track segments that now play a remembered shot, in track order.
+    std::vector<UUID> mainShots(const SourcePiece& piece) const;
+    // The pieces of main shots by number (from 1); none when any number names
+    // no segment, an ignored one or a gap clip, the list is empty, or there is no main track.
+    std::optional<std::vector<SourcePiece>> shotPieces(const std::vector<std::int64_t>& shots) const;
 };
 
 // Reading a document ends with its layer settle unless this flag is true.

@@ -78,6 +78,8 @@ struct TimelineSegment {
     bool isAudioMuted() const { return audioMuted.value_or(false); }
     bool isAmbience() const { return stem == SoundStem::ambience; }
     bool isGapClip() const;
+    // A copy with no colour grade, every other field unchanged.
+    TimelineSegment withoutColor() const;
 
     // "intensity" of the transition parameters, 1 when absent, clamped to 0…1 (NaN reads 0).
     double transitionIntensity() const;

@@ -52,7 +52,7 @@ std::vector<K::Value> everyKind() {
         K::SoundJobKind{SoundJob{SoundJob::VoiceIsolation{80}}},
         K::Speed{kPiece, 4, 2, std::nullopt},
         K::Speed{kPiece, 4, std::nullopt, SpeedCurvePresets::curve(SpeedCurvePreset::hero)},
-        K::Color{{ColorChange{JSONValue::Object{{"shot", JSONValue::Object{}}, {"fromKnown", true}}}}, 3},
+        K::Color{{ColorChange{kPiece, ColorGrade{.exposure = 20}, std::optional<ColorGrade>{}}}, 3},
         K::Remove{{LayerItemRef::segment(kA), LayerItemRef::effect(kB)}, std::nullopt},
         K::Motion{MotionCommand{2.5, JSONValue::Object{{"brief", "ป้ายราคา"}, {"duration", 3}}}},
         K::InsertFrameKind{{LayerItemRef::segment(kA)}, InsertFrame{}, false, 1},

@@ -5,7 +5,7 @@
 
 #include "base/graphemes.h"
 #include "base/utf8_repair.h"
-#include "runtime/app_data.h"
+#include "kit/app_data.h"
 #include "runtime/dev_log.h"
 
 namespace rediv {

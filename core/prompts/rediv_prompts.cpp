@@ -8,7 +8,7 @@
 #include "platform/home_directory.h"
 #include "prompts/kit_script.h"
 #include "prompts/prompt_text.h"
-#include "runtime/app_data.h"
+#include "kit/app_data.h"
 #include "runtime/kit_locator.h"
 #include "words/word_fix.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/app_data.h"
+#include "kit/app_data.h"
 #include "support/test_support.h"
 
 namespace rediv {

@@ -4,7 +4,7 @@
 
 #include "prompts/kit_script.h"
 #include "prompts/prompt_text.h"
-#include "runtime/app_data.h"
+#include "kit/app_data.h"
 #include "support/test_support.h"
 
 namespace rediv {

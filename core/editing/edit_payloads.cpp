@@ -45,23 +45,6 @@ Result<ColorChange> JSONCoding<ColorChange>::decode(const JSONValue& json, const
     return ColorChange{json};
 }
 
-Result<MotionCommand> JSONCoding<MotionCommand>::decode(const JSONValue& json, const JSONDecoder& decoder) {
-    if (!json.isObject())
-        return typeMismatch("MotionCommand", json);
-    Result<double> at = decodeField<double>(json, "at", decoder);
-    if (!at)
-        return at.error();
-    MotionCommand command{*at, json};
-    command.json.asObject().erase("at");
-    return command;
-}
-
-JSONValue JSONCoding<MotionCommand>::encode(const MotionCommand& command) {
-    JSONValue out = command.json.isObject() ? command.json : JSONValue::object();
-    out["at"] = command.at;
-    return out;
-}
-
 Result<LookEdit> JSONCoding<LookEdit>::decode(const JSONValue& json, const JSONDecoder& decoder) {
     if (!json.isObject())
         return typeMismatch("LookEdit", json);

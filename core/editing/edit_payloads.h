@@ -8,6 +8,7 @@
 
 #include "base/json_coding.h"
 #include "editing/case_union_json.h"
+#include "motion/motion_command.h"
 #include "timeline/enum_cases.h"
 
 namespace rediv {
@@ -64,23 +65,15 @@ template <> struct JSONCoding<SoundRangeAction> {
     static JSONValue encode(const SoundRangeAction& action);
 };
 
-// FIXME: the colour changes, motion commands and look edits of pending edits
-// are kept as the JSON objects they were made or read as until the colour,
-// motion and look records join the core; what this area needs of them (the
-// time they act at) is read from that object.
+// FIXME: the colour changes and look edits of pending edits are kept as the
+// JSON objects they were made or read as until the colour and look records
+// join the core; what this area needs of them (the time they act at) is read
+// from that object.
 
 // One shot's proposed grade: a JSON object (its "shot", "grade", "fromKnown", "from").
 struct ColorChange {
     JSONValue json = JSONValue::object();
     friend bool operator==(const ColorChange&, const ColorChange&) = default;
-};
-
-// A motion graphic over the timeline starting at `at`; `json` holds its
-// other keys.
-struct MotionCommand {
-    double at = 0;
-    JSONValue json = JSONValue::object();
-    friend bool operator==(const MotionCommand&, const MotionCommand&) = default;
 };
 
 // A look change: `json` holds "change"; "at" is read into `at`.
@@ -94,12 +87,6 @@ template <> struct JSONCoding<ColorChange> {
     static std::string typeName() { return "ColorChange"; }
     static Result<ColorChange> decode(const JSONValue& json, const JSONDecoder&);
     static JSONValue encode(const ColorChange& change) { return change.json; }
-};
-
-template <> struct JSONCoding<MotionCommand> {
-    static std::string typeName() { return "MotionCommand"; }
-    static Result<MotionCommand> decode(const JSONValue& json, const JSONDecoder&);
-    static JSONValue encode(const MotionCommand& command);
 };
 
 template <> struct JSONCoding<LookEdit> {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "base/graphemes.h"
 #include "base/rediv_format.h"
@@ -21,18 +22,6 @@ namespace {
 
 constexpr double kNewMotionSeconds = 4.0;
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (const std::string& part : parts) {
-        if (part.empty())
-            continue;
-        if (!out.empty())
-            out += separator;
-        out += part;
-    }
-    return out;
-}
-
 // Spaces and tabs off both ends (line breaks stay).
 std::string trimmedBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -41,10 +30,10 @@ std::string trimmedBlanks(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
-std::string cut(const std::string& text, std::size_t limit) {
-    if (Graphemes::count(text) <= limit)
-        return text;
-    return Graphemes::prefix(text, limit) + "…";
+// The non-empty parts joined with " — ".
+std::string detailOf(std::vector<std::string> parts) {
+    std::erase(parts, std::string());
+    return fmt::format("{}", fmt::join(parts, " — "));
 }
 
 std::string placementNote(MotionScenePlacement placement) {
@@ -91,14 +80,13 @@ std::variant<PendingEdit, LayerOpRefusal> newMotion(const EditCommandBrief::Op& 
     std::string oneLine = brief;
     std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
     std::string title = "สร้างโมชันใหม่ด้วย AI " + tc + " (" + std::string(MotionCommand::costLabel) +
-                        " · รอ 1–3 นาที): " + cut(oneLine, 70) + fmt::format(" · {:.1f} วิ", length) +
+                        " · รอ 1–3 นาที): " + Graphemes::shortened(oneLine, 70) + fmt::format(" · {:.1f} วิ", length) +
                         placementNote(placement);
     if (!command.references.empty())
         title += " · ใช้รูปตัวอย่าง " + std::to_string(command.references.size()) + " รูป";
     const std::string detail =
-        joined({op.reason.value_or(""), "กด ✓ = ตกลงให้ AI สร้าง (มีค่า AI " + std::string(MotionCommand::costLabel) +
-                                            ") เสร็จแล้วแอปวางให้ที่เวลานี้ ระหว่างรอตัดต่ออย่างอื่นได้"},
-               " — ");
+        detailOf({op.reason.value_or(""), "กด ✓ = ตกลงให้ AI สร้าง (มีค่า AI " + std::string(MotionCommand::costLabel) +
+                                            ") เสร็จแล้วแอปวางให้ที่เวลานี้ ระหว่างรอตัดต่ออย่างอื่นได้"});
     return PendingEdit::make(PendingEdit::Kind{PendingEdit::Kind::Motion{std::move(command)}}, std::move(title),
                              detail);
 }
@@ -113,7 +101,7 @@ std::string valueNote(const MotionTemplate::Values& values) {
         if (shown.size() == 4)
             break;
     }
-    return shown.empty() ? "" : " — " + joined(shown, " · ");
+    return shown.empty() ? "" : " — " + fmt::format("{}", fmt::join(shown, " · "));
 }
 
 std::variant<PendingEdit, LayerOpRefusal> templateMotion(const EditCommandBrief::Op& op, const EditOpContext& context,
@@ -139,7 +127,7 @@ std::variant<PendingEdit, LayerOpRefusal> templateMotion(const EditCommandBrief:
     if (motionTemplate.editable) {
         const std::vector<std::string> lines = motionTemplate.validate(typed.values);
         if (!lines.empty())
-            return LayerOpRefusal{"ใส่โมชัน " + motionTemplate.name + " ที่ " + tc + " ไม่ได้: " + joined(lines, " · ")};
+            return LayerOpRefusal{"ใส่โมชัน " + motionTemplate.name + " ที่ " + tc + " ไม่ได้: " + fmt::format("{}", fmt::join(lines, " · "))};
     }
     if (op.duration_ms) {
         if (std::optional<MotionTiming> timing = MotionTiming::read(motionTemplate.folder))
@@ -155,9 +143,9 @@ std::variant<PendingEdit, LayerOpRefusal> templateMotion(const EditCommandBrief:
         title += " · ใส่รูปแนบ " + std::to_string(command.images.size()) + " รูป";
     const std::string dropped =
         typed.dropped.empty() ? ""
-                              : "ไม่ได้ใช้ช่อง " + joined(typed.dropped, ", ") + " (เทมเพลตนี้ไม่มี หรือค่าไม่ตรงชนิด)";
+                              : "ไม่ได้ใช้ช่อง " + fmt::format("{}", fmt::join(typed.dropped, ", ")) + " (เทมเพลตนี้ไม่มี หรือค่าไม่ตรงชนิด)";
     const std::string detail =
-        joined({op.reason.value_or(""), dropped, "กด ✓ แล้วแอปเรนเดอร์ในเครื่อง (ไม่มีค่า AI) แล้ววางให้ที่เวลานี้"}, " — ");
+        detailOf({op.reason.value_or(""), dropped, "กด ✓ แล้วแอปเรนเดอร์ในเครื่อง (ไม่มีค่า AI) แล้ววางให้ที่เวลานี้"});
     return PendingEdit::make(PendingEdit::Kind{PendingEdit::Kind::Motion{std::move(command)}}, std::move(title),
                              detail);
 }

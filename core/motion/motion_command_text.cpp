@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "base/graphemes.h"
 #include "base/text_case.h"
@@ -17,23 +18,7 @@ namespace {
 constexpr std::size_t kListedUserTemplates = 40;
 constexpr std::size_t kListedVendorTemplates = 12;
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (const std::string& part : parts) {
-        if (!out.empty())
-            out += separator;
-        out += part;
-    }
-    return out;
-}
-
 // The first `limit` characters, with "…" when the text was longer.
-std::string cut(const std::string& text, std::size_t limit) {
-    if (Graphemes::count(text) <= limit)
-        return text;
-    return Graphemes::prefix(text, limit) + "…";
-}
-
 std::optional<JSONValue> number(const std::string& text) {
     std::string kept;
     std::copy_if(text.begin(), text.end(), std::back_inserter(kept),
@@ -108,7 +93,7 @@ std::optional<std::string> fieldText(const MotionVariable& v) {
         if (v.maxLength)
             text += ", ≤" + std::to_string(*v.maxLength) + " ตัว";
         if (v.defaultValue.isString() && !v.defaultValue.asString().empty())
-            text += ", ตัวอย่าง \"" + cut(v.defaultValue.asString(), 18) + "\"";
+            text += ", ตัวอย่าง \"" + Graphemes::shortened(v.defaultValue.asString(), 18) + "\"";
         return text + ")";
     }
     case MotionVariable::Kind::number: {
@@ -123,7 +108,7 @@ std::optional<std::string> fieldText(const MotionVariable& v) {
             for (std::size_t i = 0; i < v.options->size() && i < 6; ++i)
                 values.push_back((*v.options)[i].value);
         }
-        return v.id + " (" + label + ": " + joined(values, "|") + ")";
+        return v.id + " (" + label + ": " + fmt::format("{}", fmt::join(values, "|")) + ")";
     }
     default:
         return std::nullopt;
@@ -161,14 +146,14 @@ std::string MotionCommand::line(const MotionTemplate& t) {
     if (t.category && !t.category->empty())
         parts.push_back("หมวด " + *t.category);
     if (t.summary && !t.summary->empty())
-        parts.push_back(cut(*t.summary, 70));
+        parts.push_back(Graphemes::shortened(*t.summary, 70));
     std::vector<std::string> facts{fmt::format("{:.1f} วิ", t.durationSec)};
     if (std::optional<MotionTiming> timing = MotionTiming::read(t.folder))
         facts.push_back(fmt::format("ยืดได้ {:.0f}–{:.0f} วิ", timing->min, timing->max));
     facts.push_back(t.supportsAlpha ? "พื้นโปร่ง" : "ทึบเต็มจอ");
-    parts.push_back(joined(facts, " "));
+    parts.push_back(fmt::format("{}", fmt::join(facts, " ")));
     if (!t.editable)
-        return joined(parts, " · ") + " · ไม่มีช่องให้กรอก (ใช้ตามต้นฉบับ)";
+        return fmt::format("{}", fmt::join(parts, " · ")) + " · ไม่มีช่องให้กรอก (ใช้ตามต้นฉบับ)";
 
     std::set<std::string> hidden = t.placementVariableIDs();
     if (std::optional<MotionVariable> transparency = t.transparencyVariable())
@@ -184,14 +169,14 @@ std::string MotionCommand::line(const MotionTemplate& t) {
     }
     if (!fields.empty()) {
         fields.resize(std::min<std::size_t>(fields.size(), 8));
-        parts.push_back("ช่อง: " + joined(fields, ", "));
+        parts.push_back("ช่อง: " + fmt::format("{}", fmt::join(fields, ", ")));
     }
     std::vector<std::string> images;
     for (const MotionVariable& v : t.imageVariables())
         images.push_back(v.id);
     if (!images.empty())
-        parts.push_back("รูป: " + joined(images, ", "));
-    return joined(parts, " · ");
+        parts.push_back("รูป: " + fmt::format("{}", fmt::join(images, ", ")));
+    return fmt::format("{}", fmt::join(parts, " · "));
 }
 
 std::string MotionCommand::promptSection(const std::vector<MotionTemplate>& templates, bool detailed) {
@@ -220,7 +205,7 @@ std::string MotionCommand::promptSection(const std::vector<MotionTemplate>& temp
     if (!detailed && !house.empty())
         lines.push_back("(รายการย่อ: เทมเพลตของแอปไม่ได้บอกช่อง — ถ้าจะใช้ ให้ add_motion โดยไม่ใส่ values "
                         "แล้วบอกใน reason ว่าควรกรอกอะไร หรือใช้ create_motion)");
-    return joined(lines, "\n");
+    return fmt::format("{}", fmt::join(lines, "\n"));
 }
 
 } // namespace rediv

@@ -25,18 +25,19 @@ struct Relink {
     double join = 0;
     double frame = 0;
     SegmentsByID previously;
+    SegmentsByURL nowByURL;
 
     // Something that started inside a gap clip moves by the shift of the first
     // real shot after that gap.
     std::optional<double> afterGap(double start) const {
         const auto gap = std::find_if(old.begin(), old.end(), [&](const TimelineSegment& s) {
-            return s.isActive() && s.isGapClip() && s.timelineStart - kSameTime <= start &&
-                   start < s.timelineEnd() + kSameTime;
+            return s.isActive() && s.timelineStart - kSameTime <= start && start < s.timelineEnd() + kSameTime &&
+                   s.isGapClip();
         });
         if (gap == old.end())
             return std::nullopt;
         const auto nextOld = std::find_if(old.begin(), old.end(), [&](const TimelineSegment& s) {
-            return !s.isGapClip() && s.timelineStart >= gap->timelineEnd() - kSameTime;
+            return s.timelineStart >= gap->timelineEnd() - kSameTime && !s.isGapClip();
         });
         if (nextOld == old.end())
             return std::nullopt;
@@ -48,7 +49,7 @@ struct Relink {
     }
 
     std::optional<TimeRange> span(const std::vector<SourcePiece>& pieces, double near) const {
-        return bestSpan(pieces, now, near, join, previously);
+        return bestSpanByURL(pieces, nowByURL, near, join, previously);
     }
 };
 
@@ -135,6 +136,7 @@ void relinkLinkedItems(TimelineDocument& doc, const TimelineDocument& before) {
     run.frame = doc.oneFrame();
     run.join = 1.5 * run.frame;
     run.previously = segmentsByID(run.old);
+    run.nowByURL = segmentsByURL(run.now);
 
     for (OverlayItem& item : doc.overlays) {
         if (item.linkedToMain && (doc.captionsFollowSpeech || item.kind != OverlayKind::caption))

@@ -36,14 +36,16 @@ std::vector<TimeRange> matchable(double lo, double hi, bool same, const Timeline
     return ranges;
 }
 
-std::vector<Hit> hitsOf(const std::vector<SourcePiece>& pieces, const std::vector<TimelineSegment>& segments,
+std::vector<Hit> hitsOf(const std::vector<SourcePiece>& pieces, const SegmentsByURL& segments,
                         const SegmentsByID& previously) {
     std::vector<Hit> hits;
     for (std::size_t n = 0; n < pieces.size(); ++n) {
         const SourcePiece& p = pieces[n];
-        for (const TimelineSegment& s : segments) {
-            if (s.sourceURL != p.url)
-                continue;
+        const auto sameSource = segments.find(p.url);
+        if (sameSource == segments.end())
+            continue;
+        for (const TimelineSegment* shown : sameSource->second) {
+            const TimelineSegment& s = *shown;
             const double lo = std::max(p.start, s.sourceStart);
             const double hi = std::min(p.end, s.sourceEnd());
             if (!(hi - lo > kOverlap))
@@ -111,8 +113,20 @@ std::vector<SourcePiece> sourcePieces(double start, double end, const std::vecto
     return pieces;
 }
 
+SegmentsByURL segmentsByURL(const std::vector<TimelineSegment>& segments) {
+    SegmentsByURL byURL;
+    for (const TimelineSegment& s : segments)
+        byURL[s.sourceURL].push_back(&s);
+    return byURL;
+}
+
 std::optional<TimeRange> bestSpan(const std::vector<SourcePiece>& pieces, const std::vector<TimelineSegment>& segments,
                                   double near, double join, const SegmentsByID& previously) {
+    return bestSpanByURL(pieces, segmentsByURL(segments), near, join, previously);
+}
+
+std::optional<TimeRange> bestSpanByURL(const std::vector<SourcePiece>& pieces, const SegmentsByURL& segments, double near,
+                                  double join, const SegmentsByID& previously) {
     std::vector<Hit> hits = hitsOf(pieces, segments, previously);
     if (hits.empty())
         return std::nullopt;

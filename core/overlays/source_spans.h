@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,10 @@ namespace rediv {
 using SegmentsByID = std::unordered_map<UUID, const TimelineSegment*>;
 SegmentsByID segmentsByID(const std::vector<TimelineSegment>& segments);
 
+// The segments of each source URL, in list order, pointing into the caller's list.
+using SegmentsByURL = std::unordered_map<std::string, std::vector<const TimelineSegment*>>;
+SegmentsByURL segmentsByURL(const std::vector<TimelineSegment>& segments);
+
 // The footage a timeline range covers on a main track: one piece per segment
 // it overlaps by more than 0.0001 s, gap clips skipped, state not looked at.
 std::vector<SourcePiece> sourcePieces(double start, double end, const std::vector<TimelineSegment>& segments);
@@ -28,6 +33,9 @@ std::vector<SourcePiece> sourcePieces(double start, double end, const std::vecto
 // it newly shows. None when the footage plays nowhere.
 std::optional<TimeRange> bestSpan(const std::vector<SourcePiece>& pieces, const std::vector<TimelineSegment>& segments,
                                   double near, double join, const SegmentsByID& previously);
+// The same over segments indexed by URL once, for many lookups in one list.
+std::optional<TimeRange> bestSpanByURL(const std::vector<SourcePiece>& pieces, const SegmentsByURL& segments, double near,
+                                  double join, const SegmentsByID& previously);
 
 // Word times of an item that started at `lineStart` on `from`, measured again
 // from the start of `span` on `to`: each word follows its footage; a word whose

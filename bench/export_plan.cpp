@@ -1,6 +1,7 @@
 // Planning speed of a large export next to the FFmpeg encode of a short one.
 // Plans a 500-segment main row (every third cut with a transition, all 38
-// kinds in turn) with 200 inset clips on a layer row and two sound lanes,
+// kinds in turn) with 200 inset clips on a layer row, two sound lanes and
+// 36 video effects (two of each drawn kind),
 // then renders a 2-second 1080×1920 export of three clips with FFmpeg and
 // prints both times: planning must stay a small fraction of encoding.
 #include <sys/wait.h>
@@ -60,6 +61,18 @@ TimelineDocument largeDocument() {
         s.scale = 0.4;
         s.offsetX = 0.2;
         row.segments.push_back(s);
+    }
+    // Two of every drawn effect kind spread over the timeline.
+    const VideoEffectKind drawn[] = {VideoEffectKind::shake,     VideoEffectKind::zoomPulse, VideoEffectKind::slowPush,
+                                     VideoEffectKind::slowPull,  VideoEffectKind::zoomLens,  VideoEffectKind::strobe,
+                                     VideoEffectKind::flashWhite, VideoEffectKind::dipWhite, VideoEffectKind::dipBlack,
+                                     VideoEffectKind::vignette,  VideoEffectKind::letterbox, VideoEffectKind::mono,
+                                     VideoEffectKind::softBlur,  VideoEffectKind::blurIn,    VideoEffectKind::glow,
+                                     VideoEffectKind::mirror,    VideoEffectKind::rgbSplit,  VideoEffectKind::blurWobble};
+    for (int i = 0; i < 36; ++i) {
+        VideoEffect e = VideoEffect::make(drawn[i % 18], 5.0 + i * 16.0);
+        e.duration = 1.5;
+        doc.effects.push_back(e);
     }
     TimelineTrack music;
     music.kind = TrackKind::audio;

@@ -8,6 +8,14 @@
 
 namespace rediv {
 
+std::string asciiLowercased(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 std::string lowercased(std::string_view text) {
     const std::string clean = repairUTF8(text);
     if (clean.empty())

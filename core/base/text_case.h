@@ -10,4 +10,8 @@ namespace rediv {
 // U+FFFD in place of each bad sequence.
 std::string lowercased(std::string_view text);
 
+// Only the ASCII letters A–Z lowered; every other byte kept, so the result
+// has the same length. For keywords, file extensions and option names.
+std::string asciiLowercased(std::string_view text);
+
 } // namespace rediv

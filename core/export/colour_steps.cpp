@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/text_case.h"
 #include "timeline/insert_frame.h"
 
 namespace rediv::FFmpegExport {
@@ -15,11 +16,7 @@ std::string lowerTrimmed(std::string_view text) {
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return out;
+    return asciiLowercased(text);
 }
 
 } // namespace

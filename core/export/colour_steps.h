@@ -21,6 +21,10 @@ struct ColorTags {
 };
 std::optional<ColorTags> parseColorTags(std::string_view printed);
 
+// Asks ffprobe (20 s at most, under a keep-awake hold) for the first video
+// stream's tags; none when it printed neither or could not be run.
+std::optional<ColorTags> colorTags(const std::string& path, const std::string& ffprobe);
+
 // The tone step of a source: HDR tone-mapped, untagged labelled BT.709, else "".
 std::string toneStep(const std::optional<std::string>& transfer, bool untagged);
 

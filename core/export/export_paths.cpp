@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 
+#include "base/text_case.h"
 #include "media/media_source.h"
 
 namespace rediv::FFmpegExport {
@@ -17,10 +18,7 @@ bool isStill(std::string_view sourceURL) {
     std::string ext = std::filesystem::path(sourcePath(sourceURL)).extension().string();
     if (ext.empty())
         return false;
-    ext.erase(0, 1);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
+    ext = asciiLowercased(ext.substr(1));
     static const std::array<std::string_view, 6> stills{"png", "jpg", "jpeg", "webp", "gif", "heic"};
     for (std::string_view still : stills)
         if (ext == still)

@@ -1,6 +1,7 @@
 #include "export/ffmpeg_transitions.h"
 
 #include "export/export_text.h"
+#include "timeline/timeline_segment.h"
 
 namespace rediv::FFmpegTransitions {
 
@@ -102,6 +103,26 @@ bool isBuilt(TransitionKind kind) {
     case TransitionKind::flip: return true;
     default: return false;
     }
+}
+
+std::vector<std::string> join(const TimelineSegment& outgoing, double duration, double offset, int width, int height,
+                              double fps, const std::string& a, const std::string& b, const std::string& out,
+                              bool fullFrameLater) {
+    Ctx ctx;
+    ctx.kind = outgoing.transitionKind;
+    ctx.params = outgoing.transitionParams;
+    ctx.W = width;
+    ctx.H = height;
+    ctx.fps = fps > 0 ? fps : 30;
+    ctx.offset = offset;
+    ctx.duration = duration;
+    ctx.a = a;
+    ctx.b = b;
+    ctx.out = out;
+    ctx.frames = frames(offset, duration, ctx.fps);
+    if (ctx.frames.size() < 2)
+        return {fadeLine(a, b, duration, offset, out)};
+    return chains(ctx, fullFrameLater);
 }
 
 std::vector<std::string> chains(const Ctx& ctx, bool fullFrameLater) {

@@ -9,6 +9,10 @@
 
 #include "export/transition_context.h"
 
+namespace rediv {
+struct TimelineSegment;
+}
+
 namespace rediv::FFmpegTransitions {
 
 // dipWhite, zoomBlur, whipPan, glitch, pixelate, flashCut and lightLeak
@@ -21,6 +25,13 @@ bool isBuilt(TransitionKind kind);
 // The lines of one transition (at least two frames); the last produces ctx.out.
 // Only for built kinds.
 std::vector<std::string> chains(const Ctx& ctx, bool fullFrameLater);
+
+// The transition after `outgoing` for a caller that holds the segment: its
+// kind and params over the window; the plain fade line when the window has
+// fewer than two frames. An fps not above 0 counts as 30.
+std::vector<std::string> join(const TimelineSegment& outgoing, double duration, double offset, int width, int height,
+                              double fps, const std::string& a, const std::string& b, const std::string& out,
+                              bool fullFrameLater);
 
 // The whole-picture look of a transition, or none for a kind without one.
 std::optional<std::vector<std::string>> fullFramePass(TransitionKind kind, const TransitionParams& params,

@@ -24,29 +24,4 @@ std::vector<VideoEffect> shownLaneEffects(const TimelineDocument& document) {
     return shown;
 }
 
-bool isDrawnKind(VideoEffectKind kind) {
-    using K = VideoEffectKind;
-    switch (kind) {
-    case K::shake:
-    case K::zoomPulse:
-    case K::slowPush:
-    case K::slowPull:
-    case K::zoomLens:
-    case K::strobe:
-    case K::flashWhite:
-    case K::dipWhite:
-    case K::dipBlack:
-    case K::vignette:
-    case K::letterbox:
-    case K::mono:
-    case K::softBlur:
-    case K::blurIn:
-    case K::glow:
-    case K::mirror:
-    case K::rgbSplit:
-    case K::blurWobble: return true;
-    default: return false;
-    }
-}
-
 } // namespace rediv::FFmpegExport

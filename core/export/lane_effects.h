@@ -14,7 +14,4 @@ namespace rediv::FFmpegExport {
 // its effects; else the placed ones without those on a hidden layer row.
 std::vector<VideoEffect> shownLaneEffects(const TimelineDocument& document);
 
-// The 18 kinds the export draws with FFmpeg; the others are left out.
-bool isDrawnKind(VideoEffectKind kind);
-
 } // namespace rediv::FFmpegExport

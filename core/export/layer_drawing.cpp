@@ -6,6 +6,7 @@
 #include "export/colour_steps.h"
 #include "export/export_paths.h"
 #include "export/export_text.h"
+#include "export/ffmpeg_effects.h"
 #include "export/grade_tables.h"
 #include "export/mattes.h"
 #include "export/retiming.h"
@@ -54,6 +55,27 @@ std::string PlanBuilder::grade(const TimelineSegment& segment, bool still) {
 
 std::string PlanBuilder::drawTrack(const TimelineTrack& track, std::string onto) {
     std::string L = std::move(onto);
+    const auto lane = m_laneEffects.find(track.id);
+    const bool paintsHere = !m_request.appPaints && lane != m_laneEffects.end();
+    const bool titled = std::any_of(m_request.titleLayers.begin(), m_request.titleLayers.end(),
+                                    [&](const TitleLayer& layer) { return layer.under == track.id; });
+    // The camera moves, once, under the first row that paints or carries titles.
+    if (m_moveLanes && !m_moveDone && (titled || paintsHere)) {
+        const std::string out = "mv" + integer(m_moveCounter++);
+        if (auto moved = FFmpegEffects::pictureMove(m_shownEffects, W, H, fps, L, out)) {
+            m_chains.push_back(std::move(*moved));
+            L = out;
+        }
+        m_moveDone = true;
+    }
+    // The row's own painted effects.
+    if (paintsHere) {
+        const std::string g = integer(m_paintCounter++);
+        FFmpegEffects::Painted painted = FFmpegEffects::paints(
+            lane->second, W, H, fps, D, L, [&g](int i) { return "gfx" + g + "_" + integer(i); });
+        m_chains.insert(m_chains.end(), painted.chains.begin(), painted.chains.end());
+        L = painted.output;
+    }
     // Title streams drawn by the app for this row.
     for (const TitleLayer& layer : m_request.titleLayers) {
         if (layer.under != track.id)
@@ -138,13 +160,26 @@ std::string PlanBuilder::drawFree(const TimelineSegment& segment, bool filled, c
             if (auto shadow = frameShadow(segment, "o" + n, g.x, g.y, t0, m_itemCounter)) {
                 for (std::string& c : shadow->first)
                     m_chains.push_back(std::move(c));
-                m_chains.push_back("[" + onto + "][" + shadow->second + "]overlay=x=0:y=0" + between);
+                const std::string Q = movedWithPicture(shadow->second);
+                m_chains.push_back("[" + onto + "][" + Q + "]overlay=x=0:y=0" + between);
                 ++m_itemCounter;
                 return "v" + n;
             }
         }
     }
-    m_chains.push_back("[" + onto + "][o" + n + "]overlay=x='" + g.x + "':y='" + g.y + "'" + between);
+    if (m_moveLanes && m_moveDone) {
+        // The picture beneath has been moved already: the item moves with it
+        // on a transparent canvas of the whole frame.
+        m_chains.push_back("color=c=black@0:s=" + integer(W) + "x" + integer(H) + ":r=" + f6(fps) +
+                           ":d=" + f6(segment.duration + 1.0) + ",format=yuva420p,setpts=PTS+" + f6(t0) + "/TB[cz" +
+                           n + "]");
+        m_chains.push_back("[cz" + n + "][o" + n + "]overlay=x='" + g.x + "':y='" + g.y +
+                           "':eval=frame:format=yuv420:eof_action=endall[cl" + n + "]");
+        const std::string Q = movedWithPicture("cl" + n);
+        m_chains.push_back("[" + onto + "][" + Q + "]overlay=x=0:y=0" + between);
+    } else {
+        m_chains.push_back("[" + onto + "][o" + n + "]overlay=x='" + g.x + "':y='" + g.y + "'" + between);
+    }
     ++m_itemCounter;
     return "v" + n;
 }

@@ -6,7 +6,6 @@
 #include "export/export_paths.h"
 #include "export/export_text.h"
 #include "export/ffmpeg_transitions.h"
-#include "export/lane_effects.h"
 #include "export/mattes.h"
 #include "export/retiming.h"
 
@@ -17,6 +16,8 @@ namespace {
 using ExportText::f6;
 using ExportText::integer;
 
+constexpr double kLongestJoin = 60;
+
 std::string num(std::size_t k) { return integer(static_cast<long long>(k)); }
 
 bool seeThroughRemoval(const TimelineSegment& s, const std::map<MatteKey, std::string>& mattes) {
@@ -25,14 +26,6 @@ bool seeThroughRemoval(const TimelineSegment& s, const std::map<MatteKey, std::s
 }
 
 } // namespace
-
-std::optional<Error> PlanBuilder::unsupported() const {
-    for (const VideoEffect& effect : shownLaneEffects(m_doc))
-        if (isDrawnKind(effect.kind))
-            return Error::internal("ยังส่งออกเอฟเฟกต์ภาพ \"" + std::string(VideoEffectKinds::label(effect.kind)) +
-                                   "\" ไม่ได้ในรุ่นนี้");
-    return std::nullopt;
-}
 
 std::string PlanBuilder::mainRow() {
     if (!m_mainIndex)
@@ -67,7 +60,13 @@ std::string PlanBuilder::mainRow() {
         if (const auto found = m_request.durations.find(sourcePath(m_mainRow[t].sourceURL));
             found != m_request.durations.end())
             tail = found->second - m_mainRow[t].sourceTimeAtClipTime(m_mainRow[t].duration);
-        m_handles.push_back(TimelineTrack::transitionHandles(m_mainRow[t], m_mainRow[t + 1], tail));
+        TransitionHandles h = TimelineTrack::transitionHandles(m_mainRow[t], m_mainRow[t + 1], tail);
+        // xfade refuses a window past 60 s: a longer one is shortened on both sides alike.
+        if (const double length = h.preRoll + h.postRoll; length > kLongestJoin) {
+            h.preRoll *= kLongestJoin / length;
+            h.postRoll *= kLongestJoin / length;
+        }
+        m_handles.push_back(h);
     }
     auto pre = [&](std::size_t k) { return k >= 1 ? m_handles[k - 1].preRoll : 0.0; };
     auto post = [&](std::size_t k) { return k + 2 <= n ? m_handles[k].postRoll : 0.0; };

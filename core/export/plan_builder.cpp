@@ -5,11 +5,13 @@
 
 #include "export/export_paths.h"
 #include "export/export_text.h"
+#include "export/ffmpeg_effects.h"
 #include "export/ffmpeg_transitions.h"
 #include "export/forward_music.h"
 #include "export/lane_effects.h"
 #include "export/sound_graph.h"
 #include "export/split_divider.h"
+#include "layers/render_plan.h"
 
 namespace rediv::FFmpegExport {
 
@@ -83,6 +85,44 @@ bool PlanBuilder::dipsThroughLane(std::size_t index) const {
            m_handles[index].preRoll + m_handles[index].postRoll > 0.0005;
 }
 
+void PlanBuilder::placeLaneEffects() {
+    m_shownEffects = shownLaneEffects(m_doc);
+    for (const LayerRenderPlan::Group& group : renderPlan(m_doc).groups) {
+        if (group.under >= m_doc.tracks.size())
+            continue;
+        std::set<UUID> ids;
+        for (const LayerItemRef& item : group.items)
+            if (item.isEffect())
+                ids.insert(item.id);
+        std::vector<VideoEffect>& lane = m_laneEffects[m_doc.tracks[group.under].id];
+        for (const VideoEffect& e : m_shownEffects) {
+            if (!ids.contains(e.id))
+                continue;
+            lane.push_back(e);
+            m_placedEffects.insert(e.id);
+        }
+    }
+    std::erase_if(m_laneEffects, [](const auto& entry) { return entry.second.empty(); });
+    if (!FFmpegEffects::pictureMove(m_shownEffects, W, H, fps, "x", "y"))
+        return;
+    const bool titled = std::any_of(m_doc.tracks.begin(), m_doc.tracks.end(), [&](const TimelineTrack& track) {
+        return std::any_of(m_request.titleLayers.begin(), m_request.titleLayers.end(),
+                           [&](const TitleLayer& layer) { return layer.under == track.id; });
+    });
+    m_moveLanes = titled || (!m_request.appPaints && !m_laneEffects.empty());
+}
+
+std::string PlanBuilder::movedWithPicture(const std::string& label) {
+    if (!(m_moveLanes && m_moveDone))
+        return label;
+    const std::string out = "mv" + integer(m_moveCounter++);
+    auto moved = FFmpegEffects::pictureMove(m_shownEffects, W, H, fps, label, out);
+    if (!moved)
+        return label;
+    m_chains.push_back(std::move(*moved));
+    return out;
+}
+
 Result<Plan> PlanBuilder::build() {
     // Damaged times never reach the graph.
     for (TimelineTrack& track : m_doc.tracks)
@@ -136,8 +176,8 @@ Result<Plan> PlanBuilder::build() {
     const double visualEnd = lastEnd(pictures);
     D = visualEnd > 0.0005 ? visualEnd : total;
 
-    if (auto refusal = unsupported())
-        return *refusal;
+    // 5. Lane effects and 6. whether camera moves go row by row.
+    placeLaneEffects();
 
     // 7. Main row.
     std::string current = mainRow();
@@ -160,6 +200,23 @@ Result<Plan> PlanBuilder::build() {
     if (m_refusal)
         return *m_refusal;
 
+    // 9. Camera moves of the whole picture.
+    if (!(m_moveLanes && m_moveDone)) {
+        if (auto moved = FFmpegEffects::pictureMove(m_shownEffects, W, H, fps, current, "moved")) {
+            m_chains.push_back(std::move(*moved));
+            current = "moved";
+        }
+    }
+
+    // 10. Pixel looks.
+    {
+        FFmpegEffects::Pixels looks = FFmpegEffects::pixels(m_shownEffects, W, H, fps, D, m_lutFolder, current,
+                                                            [](int n) { return "pfx" + integer(n); });
+        m_chains.insert(m_chains.end(), looks.chains.begin(), looks.chains.end());
+        current = looks.output;
+        m_luts.merge(looks.luts);
+    }
+
     // 11. White dips.
     for (std::size_t j = 0; j < m_fullFrames.size(); ++j) {
         const FullFrame& entry = m_fullFrames[j];
@@ -172,6 +229,19 @@ Result<Plan> PlanBuilder::build() {
             continue;
         m_chains.insert(m_chains.end(), lines->begin(), lines->end());
         current = out;
+    }
+
+    // 12. Painted effects no row has drawn. Their labels differ from the
+    // pixel looks' "pfx" n: a plate is named "p" + its label.
+    if (!m_request.appPaints) {
+        std::vector<VideoEffect> unplaced;
+        for (const VideoEffect& e : m_shownEffects)
+            if (!m_placedEffects.contains(e.id))
+                unplaced.push_back(e);
+        FFmpegEffects::Painted painted = FFmpegEffects::paints(unplaced, W, H, fps, D, current,
+                                                               [](int n) { return "paint" + integer(n); });
+        m_chains.insert(m_chains.end(), painted.chains.begin(), painted.chains.end());
+        current = painted.output;
     }
 
     // 13. Split-screen dividers.

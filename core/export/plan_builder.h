@@ -53,7 +53,7 @@ private:
     };
 
     // Stages.
-    std::optional<Error> unsupported() const;
+    void placeLaneEffects();
     std::string mainRow();
     std::string drawTrack(const TimelineTrack& track, std::string onto);
     std::string drawFree(const TimelineSegment& segment, bool filled, const std::string& onto);
@@ -64,6 +64,9 @@ private:
     double lastEnd(const std::vector<const TimelineTrack*>& tracks) const;
     bool dipsThroughLane(std::size_t index) const;
     std::string readPath(const TimelineSegment& segment) const;
+    // The picture under `label` moved with the whole picture's camera moves,
+    // when the moves are applied row by row; else `label`.
+    std::string movedWithPicture(const std::string& label);
     std::vector<std::string> arguments(const std::string& graph, const std::vector<std::string>& titleLists) const;
 
     TimelineDocument m_doc;
@@ -93,6 +96,14 @@ private:
     std::vector<std::size_t> m_lanes;
     std::vector<TransitionHandles> m_handles;
 
+    std::vector<VideoEffect> m_shownEffects;
+    std::map<UUID, std::vector<VideoEffect>> m_laneEffects; // by the id of the row that draws them
+    std::set<UUID> m_placedEffects;
+    bool m_moveLanes = false; // the camera moves are applied row by row
+    bool m_moveDone = false;  // ... and have been applied under some row already
+
+    int m_moveCounter = 0;
+    int m_paintCounter = 0;
     int m_itemCounter = 0;
     std::optional<Error> m_refusal; // what the document needs that cannot be drawn yet
 };

@@ -4,18 +4,12 @@
 #include <array>
 
 #include "base/json_value.h"
+#include "base/text_case.h"
 #include "base/utf8_repair.h"
 
 namespace rediv::FFmpegExport {
 
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return out;
-}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -65,12 +59,12 @@ std::string errorLines(std::string_view standardError) {
         start = end + 1;
     }
     for (const std::string& line : lines)
-        if (lower(line).find("cannot allocate memory") != std::string::npos)
+        if (asciiLowercased(line).find("cannot allocate memory") != std::string::npos)
             return "หน่วยความจำเครื่องไม่พอสำหรับขนาดนี้ — ลองส่งออกที่ความละเอียดต่ำลง (เช่น 1440p) "
                    "หรือปิดโปรแกรมอื่นก่อน (ffmpeg: Cannot allocate memory)";
     std::vector<std::string> chosen;
     for (const std::string& line : lines) {
-        const std::string low = lower(line);
+        const std::string low = asciiLowercased(line);
         if (std::any_of(keywords.begin(), keywords.end(),
                         [&](std::string_view k) { return low.find(k) != std::string::npos; }))
             chosen.push_back(line);

@@ -8,16 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/text_case.h"
+
 namespace rediv::WindowsShim {
 
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return out;
-}
 
 std::string replaceAll(std::string text, char from, char to) {
     std::replace(text.begin(), text.end(), from, to);
@@ -62,7 +57,7 @@ std::string trimBackslashes(std::string_view text) {
 }
 
 bool isScriptName(std::string_view candidate) {
-    std::string l = lower(candidate);
+    std::string l = asciiLowercased(candidate);
     return l.ends_with(".js") || l.ends_with(".cjs") || l.ends_with(".mjs");
 }
 
@@ -127,14 +122,14 @@ std::optional<std::string> findNodeOnPath() {
 }
 
 bool isBatch(std::string_view path) {
-    std::string l = lower(path);
+    std::string l = asciiLowercased(path);
     return l.ends_with(".cmd") || l.ends_with(".bat");
 }
 
 std::optional<std::string> script(const std::string& shim, const std::string& dir, const ReadText& read,
                                   const Exists& exists) {
     std::size_t slash = shim.find_last_of("\\/");
-    std::string name = lower(slash == std::string::npos ? shim : shim.substr(slash + 1));
+    std::string name = asciiLowercased(slash == std::string::npos ? shim : shim.substr(slash + 1));
     std::optional<std::string> found;
     if (name == "npm.cmd" || name == "npx.cmd") {
         found = dir + "\\node_modules\\npm\\bin\\" + (name == "npm.cmd" ? "npm-cli.js" : "npx-cli.js");

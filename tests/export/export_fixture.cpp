@@ -46,6 +46,8 @@ bool ffmpeg(const std::vector<std::string>& arguments) {
 std::string runPlan(const FFmpegExport::Plan& plan, const std::filesystem::path& dir) {
     const std::filesystem::path script = dir / "graph.txt";
     writeFile(script, plan.filter);
+    for (const auto& [path, cube] : plan.luts)
+        writeFile(path, cube);
     std::vector<std::string> argv{"ffmpeg"};
     const auto args = FFmpegExport::withFilterScript(plan.arguments, script.string(), FFmpegDialect::detect("ffmpeg"));
     argv.insert(argv.end(), args.begin(), args.end());

@@ -22,7 +22,8 @@ TimelineDocument mainRowDocument(std::vector<TimelineSegment> segments, double w
 // Machine facts fixed for tests (temporary folder "/tmp/lut", 16 GiB, 8 processors).
 MachineFacts testMachine();
 
-// Runs FFmpeg with a plan (graph in a script file in `dir`); the standard error
+// Runs FFmpeg with a plan (graph in a script file in `dir`, LUT files written
+// where the plan names them); the standard error
 // when it failed, else empty.
 std::string runPlan(const FFmpegExport::Plan& plan, const std::filesystem::path& dir);
 

@@ -96,6 +96,47 @@ TimelineDocument duckedBedWithRamp() {
     return doc;
 }
 
+TimelineDocument cameraAndLooks() {
+    TimelineSegment first = test::clipAt("/m/a.mp4", 0, 2, 0);
+    TimelineDocument doc = test::mainRowDocument({first, test::clipAt("/m/b.mp4", 1, 2, 2)}, 1080, 1920, 30);
+    auto add = [&](VideoEffectKind kind, double start, double duration, double intensity) {
+        VideoEffect e = VideoEffect::make(kind, start);
+        e.id = *UUID::parse("0A1B2C3D-0000-4000-8000-0000000001" + std::to_string(10 + doc.effects.size()));
+        e.duration = duration;
+        e.intensity = intensity;
+        doc.effects.push_back(e);
+    };
+    add(VideoEffectKind::shake, 0.5, 0.6, 0.8);
+    add(VideoEffectKind::strobe, 1.0, 0.5, 1);
+    add(VideoEffectKind::mono, 1.5, 1.5, 0.5);
+    add(VideoEffectKind::letterbox, 3.0, 0.9, 1);
+    return doc;
+}
+
+// A painted effect covered by a higher row's inset is drawn with that row,
+// and the camera move then goes row by row.
+TimelineDocument laneEffectsUnderARow() {
+    TimelineDocument doc = test::mainRowDocument({test::clipAt("/m/a.mp4", 0, 4, 0)}, 1080, 1920, 30);
+    TimelineTrack top;
+    top.id = kRow;
+    top.kind = TrackKind::overlayVideo;
+    TimelineSegment inset = test::clipAt("/m/b.mp4", 0, 3, 0.5);
+    inset.scale = 0.5;
+    top.segments = {inset};
+    TimelineTrack low;
+    low.id = *UUID::parse("0A1B2C3D-0000-4000-8000-000000000002");
+    low.kind = TrackKind::overlayVideo;
+    VideoEffect dip = VideoEffect::make(VideoEffectKind::dipWhite, 1);
+    dip.id = *UUID::parse("0A1B2C3D-0000-4000-8000-000000000003");
+    dip.trackID = low.id;
+    VideoEffect push = VideoEffect::make(VideoEffectKind::slowPush, 0);
+    push.id = *UUID::parse("0A1B2C3D-0000-4000-8000-000000000004");
+    push.duration = 4;
+    doc.effects = {dip, push};
+    doc.tracks.insert(doc.tracks.begin(), {top, low});
+    return doc;
+}
+
 const Case kCases[] = {
     {"one-clip-whole", oneClip, [](PlanRequest&) {}},
     {"one-clip-piece", oneClip, [](PlanRequest& r) { r.piece = PiecePart{1.0, false}; }},
@@ -116,6 +157,8 @@ const Case kCases[] = {
      },
      2},
     {"ducked-bed-ramp", duckedBedWithRamp, [](PlanRequest&) {}},
+    {"shake-strobe-mono-letterbox", cameraAndLooks, [](PlanRequest&) {}},
+    {"lane-effects-under-row", laneEffectsUnderARow, [](PlanRequest&) {}},
 };
 
 std::string render(const Plan& plan) {
@@ -125,7 +168,13 @@ std::string render(const Plan& plan) {
     text += "arguments:\n";
     for (const std::string& a : plan.arguments)
         text += "  " + (a == plan.filter ? std::string("<graph>") : a) + "\n";
-    text += "duration: " + std::to_string(plan.duration) + "\ngraph:\n" + plan.filter + "\n";
+    text += "duration: " + std::to_string(plan.duration) + "\n";
+    if (!plan.luts.empty()) {
+        text += "luts:\n";
+        for (const auto& [path, cube] : plan.luts)
+            text += "  " + path + "\n";
+    }
+    text += "graph:\n" + plan.filter + "\n";
     return text;
 }
 

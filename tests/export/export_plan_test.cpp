@@ -148,11 +148,37 @@ TEST(ExportPlan, Debian51DialectCutsWindowsAndTagsProRes) {
               std::string::npos);
 }
 
-TEST(ExportPlan, RefusesWhatItCannotDrawYetByName) {
-    TimelineDocument doc = test::mainRowDocument({test::clipAt("/m/a.mp4", 0, 2, 0)});
-    doc.effects.push_back(VideoEffect::make(VideoEffectKind::shake, 0.5));
+TEST(ExportPlan, JoinsLastAtMostAMinute) {
+    TimelineSegment first = test::clipAt("/m/a.mp4", 100, 200, 0);
+    first.transitionOutSeconds = 100;
+    first.transitionKind = TransitionKind::dissolve;
+    const TimelineDocument doc = test::mainRowDocument({first, test::clipAt("/m/b.mp4", 100, 200, 200)});
     const auto p = plan(doc, basic());
-    EXPECT_ERROR(p, ErrorCode::Internal);
+    ASSERT_OK(p);
+    EXPECT_NE(p->filter.find("duration=60.000000:offset=170.000000"), std::string::npos) << p->filter;
+    EXPECT_EQ(p->filter.find("duration=90.000000"), std::string::npos);
+    EXPECT_TRUE(test::structuralProblems(*p).empty());
+}
+
+TEST(ExportPlan, DrawsTheShownEffectsInStageOrder) {
+    TimelineDocument doc = test::mainRowDocument({test::clipAt("/m/a.mp4", 0, 3, 0)});
+    for (VideoEffectKind kind : {VideoEffectKind::dipBlack, VideoEffectKind::glow, VideoEffectKind::zoomPulse,
+                                 VideoEffectKind::sparkles})
+        doc.effects.push_back(VideoEffect::make(kind, 1));
+    const auto p = plan(doc, basic());
+    ASSERT_OK(p);
+    EXPECT_TRUE(test::structuralProblems(*p).empty());
+    const std::size_t moved = p->filter.find("[moved]");
+    const std::size_t looks = p->filter.find("[pfx0]");
+    const std::size_t painted = p->filter.find("[paint0]");
+    ASSERT_NE(painted, std::string::npos) << p->filter;
+    EXPECT_LT(moved, looks);
+    EXPECT_LT(looks, painted);
+    EXPECT_TRUE(hasChain(*p, "[paint0]trim=duration=3.000000,setpts=PTS-STARTPTS,format=yuv420p[vout]"));
+    // The app paints its own plates: none in the graph.
+    PlanRequest r = basic();
+    r.appPaints = true;
+    EXPECT_EQ(plan(doc, r)->filter.find("paint0"), std::string::npos);
 }
 
 } // namespace

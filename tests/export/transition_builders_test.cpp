@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "export/ffmpeg_transitions.h"
+#include "timeline/timeline_segment.h"
 
 namespace rediv {
 namespace {
@@ -112,6 +113,33 @@ TEST(TransitionBuilders, ShadowProfileAndHomography) {
                              std::make_pair(0.0, 0.0)},
                             {std::make_pair(0.0, 0.0), std::make_pair(1.0, 0.0), std::make_pair(1.0, 1.0),
                              std::make_pair(0.0, 1.0)}));
+}
+
+} // namespace
+} // namespace rediv
+
+namespace rediv {
+namespace {
+
+TEST(TransitionJoin, OneFrameWindowIsAPlainFade) {
+    TimelineSegment outgoing;
+    outgoing.transitionKind = TransitionKind::spin;
+    EXPECT_EQ(FFmpegTransitions::join(outgoing, 0.04, 3, 64, 36, 24, "a", "b", "j0", false),
+              std::vector<std::string>{"[a][b]xfade=transition=fade:duration=0.040000:offset=3.000000[j0]"});
+    // A longer window goes to the kind's builder, an fps of 0 counting as 30.
+    FFmpegTransitions::Ctx ctx;
+    ctx.kind = TransitionKind::spin;
+    ctx.W = 64;
+    ctx.H = 36;
+    ctx.fps = 30;
+    ctx.offset = 3;
+    ctx.duration = 0.5;
+    ctx.a = "a";
+    ctx.b = "b";
+    ctx.out = "j0";
+    ctx.frames = FFmpegTransitions::frames(3, 0.5, 30);
+    EXPECT_EQ(FFmpegTransitions::join(outgoing, 0.5, 3, 64, 36, 0, "a", "b", "j0", false),
+              FFmpegTransitions::chains(ctx, false));
 }
 
 } // namespace

@@ -88,6 +88,14 @@ std::string prefix(std::string_view text, std::size_t limit) {
     return clean.substr(0, offsets[limit]);
 }
 
+std::string shortened(std::string_view text, std::size_t limit) {
+    const std::string clean = repairUTF8(text);
+    const std::vector<std::size_t> offsets = boundariesOfValid(clean);
+    if (limit + 1 >= offsets.size())
+        return clean;
+    return clean.substr(0, offsets[limit]) + "…";
+}
+
 std::vector<std::string> split(std::string_view text) {
     const std::string clean = repairUTF8(text);
     const std::vector<std::size_t> offsets = boundariesOfValid(clean);

@@ -15,6 +15,9 @@ namespace Graphemes {
 std::size_t count(std::string_view text);
 // The first `limit` characters (all of the text when it has fewer).
 std::string prefix(std::string_view text, std::size_t limit);
+// The first `limit` characters followed by "…" when the text has more; the
+// text itself otherwise.
+std::string shortened(std::string_view text, std::size_t limit);
 // The text split into its characters.
 std::vector<std::string> split(std::string_view text);
 // Byte offsets of every character boundary, 0 and the end included, of text

@@ -17,6 +17,8 @@ namespace rediv {
 
 struct SoundEffect;
 struct OverlayItem;
+struct MotionTemplate;
+struct MotionSticker;
 
 // A stock b-roll search a plan asks for: placed at `at` for `duration`.
 struct StockBrollRequest {
@@ -66,6 +68,13 @@ struct EditOpContext {
     std::function<void(OverlayItem&)> titleLook; // empty: new titles keep their own look
     std::optional<std::filesystem::path> cutoutDirectory;
     std::optional<std::filesystem::path> stickerDirectory;
+    // The motion template library; loaded at most once per batch by the planner.
+    std::function<std::vector<MotionTemplate>()> motionTemplates;
+
+    // The frames folder of an animated sticker (core/editing/motion_sticker_ops.cpp):
+    // base/"anim"/slug, the base being the sticker folder, else "stickers" beside
+    // the cut-out folder's grandparent, else a folder of this user's own.
+    std::filesystem::path motionStickerFolder(const MotionSticker& sticker) const;
 
     // Finds a project clip by the name an agent uses: lower-cased, against
     // each URL's file name without and then with its extension, in order.

@@ -37,23 +37,6 @@ JSONValue JSONCoding<SoundRangeAction>::encode(const SoundRangeAction& action) {
     return CaseUnion<SoundRangeAction::Value>::encode(action.value);
 }
 
-Result<MotionCommand> JSONCoding<MotionCommand>::decode(const JSONValue& json, const JSONDecoder& decoder) {
-    if (!json.isObject())
-        return typeMismatch("MotionCommand", json);
-    Result<double> at = decodeField<double>(json, "at", decoder);
-    if (!at)
-        return at.error();
-    MotionCommand command{*at, json};
-    command.json.asObject().erase("at");
-    return command;
-}
-
-JSONValue JSONCoding<MotionCommand>::encode(const MotionCommand& command) {
-    JSONValue out = command.json.isObject() ? command.json : JSONValue::object();
-    out["at"] = command.at;
-    return out;
-}
-
 Result<LookEdit> JSONCoding<LookEdit>::decode(const JSONValue& json, const JSONDecoder& decoder) {
     if (!json.isObject())
         return typeMismatch("LookEdit", json);

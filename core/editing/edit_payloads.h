@@ -8,6 +8,7 @@
 
 #include "base/json_coding.h"
 #include "editing/case_union_json.h"
+#include "motion/motion_command.h"
 #include "timeline/color_change.h"
 #include "timeline/enum_cases.h"
 
@@ -65,30 +66,15 @@ template <> struct JSONCoding<SoundRangeAction> {
     static JSONValue encode(const SoundRangeAction& action);
 };
 
-// FIXME: the motion commands and look edits of pending edits are kept as the
-// JSON objects they were made or read as until the motion and look records
-// join the core; what this area needs of them (the time they act at) is read
-// from that object.
-
-// A motion graphic over the timeline starting at `at`; `json` holds its
-// other keys.
-struct MotionCommand {
-    double at = 0;
-    JSONValue json = JSONValue::object();
-    friend bool operator==(const MotionCommand&, const MotionCommand&) = default;
-};
+// FIXME: the look edits of pending edits are kept as the JSON objects they
+// were made or read as until the look records join the core; what this area
+// needs of them (the time they act at) is read from that object.
 
 // A look change: `json` holds "change"; "at" is read into `at`.
 struct LookEdit {
     std::optional<double> at;
     JSONValue json = JSONValue::object();
     friend bool operator==(const LookEdit&, const LookEdit&) = default;
-};
-
-template <> struct JSONCoding<MotionCommand> {
-    static std::string typeName() { return "MotionCommand"; }
-    static Result<MotionCommand> decode(const JSONValue& json, const JSONDecoder&);
-    static JSONValue encode(const MotionCommand& command);
 };
 
 template <> struct JSONCoding<LookEdit> {

@@ -5,7 +5,7 @@
 
 #include "layers/document_access.h"
 #include "layers/layer_rows.h"
-#include "layers/overlay_relink.h"
+#include "overlays/overlay_relink.h"
 
 namespace rediv {
 

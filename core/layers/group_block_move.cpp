@@ -7,7 +7,8 @@
 #include "layers/document_access.h"
 #include "layers/free_layers.h"
 #include "layers/layer_rows.h"
-#include "layers/overlay_relink.h"
+#include "overlays/overlay_relink.h"
+#include "overlays/picture_keeping.h"
 
 namespace rediv {
 namespace {

@@ -5,21 +5,10 @@
 
 #include "base/graphemes.h"
 #include "layers/title_text.h"
+#include "overlays/overlay_keys.h"
 
 namespace rediv {
 namespace {
-
-// The keyframes of a segment carrying these keyframes split at clip time t:
-// the segment split keeps the value at the cut on both sides.
-std::pair<std::vector<Keyframe>, std::vector<Keyframe>> splitKeyframeList(const std::vector<Keyframe>& keyframes,
-                                                                        double t) {
-    TimelineSegment carrier;
-    carrier.timelineStart = 0;
-    carrier.duration = std::max(t, 0.0) + 1;
-    carrier.keyframes = keyframes;
-    auto [left, right] = TimelineDocument::splitHalves(carrier, t);
-    return {std::move(left.keyframes), std::move(right.keyframes)};
-}
 
 // The number of leading words whose middle lies before t.
 std::size_t spokenBefore(const std::vector<OverlayWordTime>& words, double t) {
@@ -116,14 +105,6 @@ template <typename Item> Item* firstWithID(std::vector<Item>& items, const UUID&
 }
 
 } // namespace
-
-std::pair<std::optional<std::vector<Keyframe>>, std::optional<std::vector<Keyframe>>>
-keyframesSplit(const std::optional<std::vector<Keyframe>>& keyframes, double t) {
-    if (!keyframes)
-        return {std::nullopt, std::nullopt};
-    auto [left, right] = splitKeyframeList(*keyframes, t);
-    return {std::move(left), std::move(right)};
-}
 
 std::optional<std::int64_t> textCut(std::string_view text, const std::vector<OverlayWordTime>& words,
                                     std::size_t spoken, double fraction) {
@@ -223,7 +204,7 @@ dividedWordColors(const OverlayItem& caption, std::string_view leftText, std::st
 std::pair<OverlayItem, OverlayItem> overlaySplitHalves(const OverlayItem& overlay, double t) {
     OverlayItem left = overlay;
     OverlayItem right = overlay;
-    auto [leftKeys, rightKeys] = keyframesSplit(overlay.keyframes, t);
+    auto [leftKeys, rightKeys] = OverlayKeys::keyframesSplit(overlay, t);
     left.duration = t;
     left.outMotion = OverlayMotion::none;
     left.hardEnd = true;
@@ -248,7 +229,7 @@ std::pair<OverlayItem, OverlayItem> overlaySplitHalves(const OverlayItem& overla
 
 OverlayItem overlayTrimmed(const OverlayItem& overlay, double t, bool keepTail) {
     OverlayItem kept = overlay;
-    auto [leftKeys, rightKeys] = keyframesSplit(overlay.keyframes, t);
+    auto [leftKeys, rightKeys] = OverlayKeys::keyframesSplit(overlay, t);
     std::optional<CaptionPart> part;
     if (overlay.kind == OverlayKind::caption) {
         auto parts = captionParts(overlay, t);

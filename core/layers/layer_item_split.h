@@ -27,10 +27,6 @@ struct CaptionPart {
     friend bool operator==(const CaptionPart&, const CaptionPart&) = default;
 };
 
-// The keyframes of the two halves of an item split at t; the value at the cut
-// is kept on both sides. Absent lists stay absent.
-std::pair<std::optional<std::vector<Keyframe>>, std::optional<std::vector<Keyframe>>>
-keyframesSplit(const std::optional<std::vector<Keyframe>>& keyframes, double t);
 // Where a caption's text is cut (UTF-16 offset), by the spoken words when it
 // has word times, else at the word start nearest the fraction of its length;
 // never inside a user-perceived character.

@@ -1,6 +1,7 @@
 #include "timeline/overlay_cutout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/url.h"
 #include "timeline/overlay_item.h"
@@ -31,9 +32,7 @@ bool OverlayCutout::canCut(const std::optional<std::string>& url) {
 void OverlayCutout::place(OverlayItem& item, double canvasWidth, double canvasHeight) const {
     const double w = item.widthPct;
     const double h = canvasWidth * w * sourceAspect / std::max(1.0, canvasHeight);
-    item.centerX += (x + width / 2 - 0.5) * w;
-    item.centerY += (y + height / 2 - 0.5) * h;
-    item.widthPct = w * width;
+    setPlace(item, item.centerX + (x + width / 2 - 0.5) * w, item.centerY + (y + height / 2 - 0.5) * h, w * width);
 }
 
 void OverlayCutout::unplace(OverlayItem& item, double canvasWidth, double canvasHeight) const {
@@ -41,9 +40,15 @@ void OverlayCutout::unplace(OverlayItem& item, double canvasWidth, double canvas
         return;
     const double w = item.widthPct / width;
     const double h = canvasWidth * w * sourceAspect / std::max(1.0, canvasHeight);
-    item.centerX -= (x + width / 2 - 0.5) * w;
-    item.centerY -= (y + height / 2 - 0.5) * h;
-    item.widthPct = w;
+    setPlace(item, item.centerX - (x + width / 2 - 0.5) * w, item.centerY - (y + height / 2 - 0.5) * h, w);
+}
+
+void OverlayCutout::setPlace(OverlayItem& item, double centerX, double centerY, double widthPct) {
+    if (!std::isfinite(centerX) || !std::isfinite(centerY) || !std::isfinite(widthPct))
+        return;
+    item.centerX = centerX;
+    item.centerY = centerY;
+    item.widthPct = widthPct;
 }
 
 std::string_view OverlayCutout::styleLabel() const {

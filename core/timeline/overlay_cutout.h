@@ -39,6 +39,8 @@ struct OverlayCutout {
     // showing the kept rectangle, so the subject stays put on the frame.
     void place(OverlayItem& item, double canvasWidth, double canvasHeight) const;
     // The inverse of `place`; nothing changes when `width` is not above 0.
+    // Neither changes the item when a result would not be finite (a damaged
+    // stored rectangle or aspect).
     void unplace(OverlayItem& item, double canvasWidth, double canvasHeight) const;
 
     std::string_view styleLabel() const;
@@ -46,6 +48,9 @@ struct OverlayCutout {
     std::optional<ProductCutout::Style> style() const;
 
     friend bool operator==(const OverlayCutout&, const OverlayCutout&) = default;
+
+private:
+    static void setPlace(OverlayItem& item, double centerX, double centerY, double widthPct);
 };
 
 // "sourceURL" is required; every other key that is missing, null or of the

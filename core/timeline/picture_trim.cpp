@@ -1,6 +1,28 @@
 #include "timeline/picture_trim.h"
 
+#include <cmath>
+
+#include "timeline/music_loop.h"
+#include "timeline/timeline_segment.h"
+
 namespace rediv {
+
+PictureTrim PictureTrim::of(const TimelineSegment& segment) {
+    PictureTrim trim;
+    trim.duration = segment.duration;
+    trim.speed = segment.speed;
+    trim.speedCurve = segment.speedCurve;
+    trim.timelineStart = segment.timelineStart;
+    trim.sourceStart = segment.sourceStart;
+    if (MusicLoop::isMade(segment.sourceURL))
+        trim.fadeOut = segment.audioFadeOut;
+    return trim;
+}
+
+bool PictureTrim::matches(const TimelineSegment& segment) const {
+    return std::abs(segment.timelineStart - timelineStart) < 0.000001 &&
+           std::abs(segment.sourceStart - sourceStart) < 0.000001;
+}
 
 Result<PictureTrim> JSONCoding<PictureTrim>::decode(const JSONValue& json, const JSONDecoder& decoder) {
     if (!json.isObject())

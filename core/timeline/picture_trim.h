@@ -8,6 +8,8 @@
 
 namespace rediv {
 
+struct TimelineSegment;
+
 // Held by a clip that was shortened or set aside because it ran past the end
 // of the main picture: its timing before the first trim, so it can be given
 // back when the picture grows again.
@@ -21,6 +23,13 @@ struct PictureTrim {
     std::optional<SegmentState> parkedFrom;
     // The clip's own audio fade-out; kept only for clips of fitted music.
     std::optional<double> fadeOut;
+
+    // The whole timing of a segment as it is now; the fade is kept only for
+    // fitted music.
+    static PictureTrim of(const TimelineSegment& segment);
+    // Whether the record still describes the segment: same timeline start and
+    // source start (a clip moved or re-trimmed at its head no longer matches).
+    bool matches(const TimelineSegment& segment) const;
 
     friend bool operator==(const PictureTrim&, const PictureTrim&) = default;
 };

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "timeline/music_loop.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv {
@@ -97,7 +98,7 @@ TimelineDocument::UndoName TimelineDocument::trim(const UUID& segmentID, Edge ed
         }
         double oldDuration = s.duration;
         s.duration = newDuration;
-        bool fittedSong = s.sourceURL.find("/assets/music-fit/") != std::string::npos;
+        bool fittedSong = MusicLoop::isMade(s.sourceURL);
         if (fittedSong && std::fabs(s.audioFadeOut - 0.1) <= 0.001 && oldDuration - 0.05 > newDuration)
             s.audioFadeOut = std::min(0.15 * newDuration, 1.5);
     } else {

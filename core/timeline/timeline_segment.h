@@ -73,6 +73,8 @@ struct TimelineSegment {
     double sourceEnd() const { return sourceStart + sourceConsumed(); }
     // Source time shown at timeline time t (extrapolated outside the segment).
     double sourceTimeForTimeline(double t) const { return sourceTimeAtClipTime(t - timelineStart); }
+    // Timeline time at which source time `sourceTime` plays (extrapolated outside the segment).
+    double timelineTimeForSource(double sourceTime) const { return timelineStart + clipTimeAtSourceTime(sourceTime); }
     bool isVoiceOver() const { return voiceOver.value_or(false); }
     bool isFromFootage() const { return fromFootage.value_or(false); }
     bool isAudioMuted() const { return audioMuted.value_or(false); }

@@ -54,7 +54,7 @@ std::vector<K::Value> everyKind() {
         K::Speed{kPiece, 4, std::nullopt, SpeedCurvePresets::curve(SpeedCurvePreset::hero)},
         K::Color{{ColorChange{kPiece, ColorGrade{.exposure = 20}, std::optional<ColorGrade>{}}}, 3},
         K::Remove{{LayerItemRef::segment(kA), LayerItemRef::effect(kB)}, std::nullopt},
-        K::Motion{MotionCommand{2.5, JSONValue::Object{{"brief", "ป้ายราคา"}, {"duration", 3}}}},
+        K::Motion{MotionCommand{2.5, 3, std::nullopt, "", {}, {}, "ป้ายราคา"}},
         K::InsertFrameKind{{LayerItemRef::segment(kA)}, InsertFrame{}, false, 1},
         K::InsertFrameKind{{}, std::nullopt, true, std::nullopt},
         K::Stabilize{{kPiece}, StabilizeLevel::strong, 2},

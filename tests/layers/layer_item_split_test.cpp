@@ -75,24 +75,26 @@ TEST(LayerItemSplit, APictureSplitsIntoTwoHalvesOnTheSameRow) {
 }
 
 TEST(LayerItemSplit, KeyframesKeepTheValueAtTheCutOnBothSides) {
-    std::vector<Keyframe> keys(2);
-    keys[0].property = KeyframeProperty::opacity;
-    keys[0].time = 0;
-    keys[0].value = 0;
-    keys[1].property = KeyframeProperty::opacity;
-    keys[1].time = 4;
-    keys[1].value = 1;
-    auto [left, right] = keyframesSplit(keys, 1);
-    ASSERT_TRUE(left && right);
-    ASSERT_EQ(left->size(), 2u);
-    EXPECT_DOUBLE_EQ(left->back().time, 1);
-    EXPECT_DOUBLE_EQ(left->back().value, 0.25);
-    ASSERT_EQ(right->size(), 2u);
-    EXPECT_DOUBLE_EQ(right->front().time, 0);
-    EXPECT_DOUBLE_EQ(right->front().value, 0.25);
-    EXPECT_DOUBLE_EQ(right->back().time, 3);
-    EXPECT_EQ(keyframesSplit(std::nullopt, 1), std::pair(std::optional<std::vector<Keyframe>>{},
-                                                          std::optional<std::vector<Keyframe>>{}));
+    OverlayItem item = OverlayItem::makeText("ภาพ", 10, 4);
+    item.keyframes = std::vector<Keyframe>(2);
+    (*item.keyframes)[0].property = KeyframeProperty::opacity;
+    (*item.keyframes)[0].time = 0;
+    (*item.keyframes)[0].value = 0;
+    (*item.keyframes)[1].property = KeyframeProperty::opacity;
+    (*item.keyframes)[1].time = 4;
+    (*item.keyframes)[1].value = 1;
+    auto [left, right] = overlaySplitHalves(item, 1);
+    ASSERT_TRUE(left.keyframes && right.keyframes);
+    ASSERT_EQ(left.keyframes->size(), 2u);
+    EXPECT_DOUBLE_EQ(left.keyframes->back().time, 1);
+    EXPECT_DOUBLE_EQ(left.keyframes->back().value, 0.25);
+    ASSERT_EQ(right.keyframes->size(), 2u);
+    EXPECT_DOUBLE_EQ(right.keyframes->back().time, 0);
+    EXPECT_DOUBLE_EQ(right.keyframes->back().value, 0.25);
+    EXPECT_DOUBLE_EQ(right.keyframes->front().time, 3);
+    item.keyframes.reset();
+    auto [bare, bareRight] = overlaySplitHalves(item, 1);
+    EXPECT_FALSE(bare.keyframes || bareRight.keyframes);
 }
 
 TEST(LayerItemSplit, ATextKeepsItsWordsOnBothHalves) {

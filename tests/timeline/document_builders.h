@@ -20,6 +20,15 @@ TimelineTrack makeTrack(TrackKind kind, std::vector<TimelineSegment> segments, b
 // A document with one magnetic main track of segments of these lengths, laid out.
 TimelineDocument mainTrackDocument(const std::vector<double>& durations);
 
+// A shot of `url` playing source seconds sourceStart … sourceStart + duration.
+TimelineSegment makeShot(const std::string& url, double sourceStart, double duration);
+// A gap clip of the main track.
+TimelineSegment makeGap(double duration);
+// A document whose magnetic main track holds these segments, laid out.
+TimelineDocument shotsDocument(std::vector<TimelineSegment> shots);
+// Appends a row of the kind with these segments (placed as given); its index.
+std::size_t addRow(TimelineDocument& document, TrackKind kind, std::vector<TimelineSegment> segments);
+
 // Checks what every edit must keep: magnetic starts are the sums of the playing
 // lengths before them, segment, item and track ids are unique, groups name only
 // groupable items and have two members or more, and the document writes (no

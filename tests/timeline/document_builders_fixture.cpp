@@ -36,6 +36,28 @@ TimelineDocument mainTrackDocument(const std::vector<double>& durations) {
     return document;
 }
 
+TimelineSegment makeShot(const std::string& url, double sourceStart, double duration) {
+    TimelineSegment s = makeSegment(duration, 0, url);
+    s.sourceStart = sourceStart;
+    return s;
+}
+
+TimelineSegment makeGap(double duration) { return makeSegment(duration, 0, "dizezov-gap:///"); }
+
+TimelineDocument shotsDocument(std::vector<TimelineSegment> shots) {
+    TimelineDocument document;
+    TimelineTrack main = makeTrack(TrackKind::primaryVideo, std::move(shots), true, "วิดีโอ");
+    main.includesSourceAudio = true;
+    document.tracks.push_back(std::move(main));
+    document.relayout();
+    return document;
+}
+
+std::size_t addRow(TimelineDocument& document, TrackKind kind, std::vector<TimelineSegment> segments) {
+    document.tracks.push_back(makeTrack(kind, std::move(segments)));
+    return document.tracks.size() - 1;
+}
+
 void expectInvariants(const TimelineDocument& document) {
     std::set<UUID> ids;
     std::set<UUID> trackIDs;

@@ -124,6 +124,23 @@ TEST(OverlayCutout, PlaceAndUnplaceKeepTheSubjectWhereItWas) {
     EXPECT_EQ(untouched, item);
 }
 
+TEST(OverlayCutout, ANumberOutOfRangeLeavesTheItemAsItWas) {
+    OverlayItem item;
+    item.widthPct = 0.4;
+    OverlayCutout tiny = OverlayCutout::make("file:///p.png");
+    tiny.width = 1e-320; // divides to infinity
+    tiny.x = 0.2;
+    OverlayItem unplaced = item;
+    tiny.unplace(unplaced, 1080, 1920);
+    EXPECT_EQ(unplaced, item);
+    OverlayCutout huge = OverlayCutout::make("file:///p.png");
+    huge.sourceAspect = 1e308;
+    huge.y = 0.3;
+    OverlayItem placed = item;
+    huge.place(placed, 1080, 1920);
+    EXPECT_EQ(placed, item);
+}
+
 TEST(OverlayCutout, CanCutStyleAndLabel) {
     EXPECT_FALSE(OverlayCutout::canCut(std::nullopt));
     EXPECT_FALSE(OverlayCutout::canCut("file:///a.gif"));

@@ -1,4 +1,5 @@
 #include "editing/color_ops.h"
+#include "base/unicode_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +46,7 @@ LookWord readLook(const std::optional<std::string>& text, bool trim, const std::
     out.written = *text;
     std::string key = lowercased(*text);
     if (trim)
-        key = std::string(trimWhitespace(key));
+        key = std::string(UnicodeText::trimmed(key));
     if (std::find(noLook.begin(), noLook.end(), key) != noLook.end())
         return out;
     out.filter = ColorFilters::parse(*text);

@@ -1,4 +1,5 @@
 #include "kit/agent_run_folder.h"
+#include "base/unicode_text.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,7 +104,7 @@ std::optional<int> ownerOf(const fs::path& ownerFile) {
     Result<std::string> text = readFileBytes(ownerFile, 64);
     if (!text)
         return std::nullopt;
-    std::string_view digits = trimWhitespace(*text);
+    std::string_view digits = UnicodeText::trimmed(*text);
     if (digits.starts_with('+'))
         digits.remove_prefix(1);
     int pid = 0;

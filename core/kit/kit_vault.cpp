@@ -1,4 +1,5 @@
 #include "kit/kit_vault.h"
+#include "base/unicode_text.h"
 
 #include <unistd.h>
 
@@ -113,7 +114,7 @@ void pruneStaleLogging(bool logRemovals) {
     std::set<std::string> inUse;
     for (int pid : liveHolders()) {
         Result<std::string> text = readFileBytes(root() / "holders" / std::to_string(pid), 4096);
-        inUse.insert(std::string(trimWhitespace(text ? *text : std::string())));
+        inUse.insert(std::string(UnicodeText::trimmed(text ? *text : std::string())));
     }
     for (const std::string& name : listNames(root())) {
         bool remove = name.starts_with("seed-") || name.starts_with(".tmp-");

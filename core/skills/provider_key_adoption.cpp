@@ -1,4 +1,5 @@
 #include "skills/provider_key_adoption.h"
+#include "base/unicode_text.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ void removeQuietly(const fs::path& path) {
 
 std::string markerText(const KitLayout& layout) {
     Result<std::string> text = readFileBytes(pendingEnvFile(layout), 1 << 16);
-    return text ? std::string(trimWhitespace(*text)) : std::string();
+    return text ? std::string(UnicodeText::trimmed(*text)) : std::string();
 }
 
 } // namespace

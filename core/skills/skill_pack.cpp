@@ -1,4 +1,5 @@
 #include "skills/skill_pack.h"
+#include "base/unicode_text.h"
 
 #include <sys/stat.h>
 
@@ -149,7 +150,7 @@ std::string encodeBase64(std::string_view bytes) {
 }
 
 std::optional<PublicKey> publicKey(std::string_view base64) {
-    std::string_view text = trimWhitespace(base64);
+    std::string_view text = UnicodeText::trimmed(base64);
     if (text.empty())
         return std::nullopt;
     auto bytes = decodeBase64(text);
@@ -272,7 +273,7 @@ Result<Signed> verifyPack(const fs::path& root, const std::vector<PublicKey>& ke
     auto signatureText = readText(root / std::string(signatureName));
     std::optional<std::string> signature;
     if (signatureText)
-        signature = decodeBase64(trimWhitespace(*signatureText));
+        signature = decodeBase64(UnicodeText::trimmed(*signatureText));
     if (!manifest || !signature)
         return failure("ไม่ใช่แพ็กที่ Dizezov ลงนาม (ไม่มี dizezov-pack.json / dizezov-pack.sig) — รับเฉพาะแพ็กของ Dizezov");
     Result<Manifest> decoded = verifySignature(*manifest, *signature, keys);
@@ -306,7 +307,7 @@ std::optional<std::string> verifyInstalled(const fs::path& skillFolder, const st
     auto prefix = readText(folder / "prefix");
     std::optional<std::string> signature;
     if (signatureText)
-        signature = decodeBase64(trimWhitespace(*signatureText));
+        signature = decodeBase64(UnicodeText::trimmed(*signatureText));
     if (!manifest || !signature || !prefix)
         return "ไม่ได้ลงนามโดย Dizezov — แอปไม่ใช้ skill นี้ (ไฟล์ยังอยู่ใน Kit/loaded skills)";
     Result<Manifest> decoded = verifySignature(*manifest, *signature, keys);

@@ -1,4 +1,5 @@
 #include "skills/zip_listing.h"
+#include "base/unicode_text.h"
 
 #include "base/rediv_format.h"
 #include "base/utf8_repair.h"
@@ -165,7 +166,7 @@ Result<void> extract(const fs::path& zip, const fs::path& folder, const std::vec
     command.maxBytes = maxBytes;
     ZipTool::RunResult result = ZipTool::run(command);
     if (result.status != 0)
-        return Error::toolFailed("แตก zip ไม่สำเร็จ: " + std::string(trimWhitespace(result.output)));
+        return Error::toolFailed("แตก zip ไม่สำเร็จ: " + std::string(UnicodeText::trimmed(result.output)));
     return {};
 }
 

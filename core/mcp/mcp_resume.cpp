@@ -4,26 +4,11 @@
 #include <ctime>
 #include <sys/stat.h>
 
+#include "base/base64.h"
 #include "mcp/mcp_log.h"
 
 namespace rediv {
 namespace {
-
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int sextet(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
 
 std::optional<std::int64_t> wholeMember(const MCPJSON& value, std::string_view key) {
     const MCPJSON* member = value.find(key);
@@ -42,64 +27,6 @@ std::optional<std::string> optionalString(const MCPJSON& value, std::string_view
 }
 
 } // namespace
-
-std::string base64Encode(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                           static_cast<unsigned char>(bytes[i + 2]);
-        out += kAlphabet[v >> 18 & 63];
-        out += kAlphabet[v >> 12 & 63];
-        out += kAlphabet[v >> 6 & 63];
-        out += kAlphabet[v & 63];
-    }
-    const std::size_t rest = bytes.size() - i;
-    if (rest == 1) {
-        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-        out += kAlphabet[v >> 18 & 63];
-        out += kAlphabet[v >> 12 & 63];
-        out += "==";
-    } else if (rest == 2) {
-        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8;
-        out += kAlphabet[v >> 18 & 63];
-        out += kAlphabet[v >> 12 & 63];
-        out += kAlphabet[v >> 6 & 63];
-        out += '=';
-    }
-    return out;
-}
-
-std::optional<std::string> base64Decode(std::string_view text) {
-    if (text.size() % 4 != 0)
-        return std::nullopt;
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        int v[4];
-        int pad = 0;
-        for (int k = 0; k < 4; ++k) {
-            const char c = text[i + k];
-            if (c == '=' && last && k >= 2) {
-                v[k] = 0;
-                ++pad;
-                continue;
-            }
-            if (pad > 0 || (v[k] = sextet(c)) < 0)
-                return std::nullopt;
-        }
-        const unsigned bits = static_cast<unsigned>(v[0]) << 18 | static_cast<unsigned>(v[1]) << 12 |
-                              static_cast<unsigned>(v[2]) << 6 | static_cast<unsigned>(v[3]);
-        out += static_cast<char>(bits >> 16 & 0xFF);
-        if (pad < 2)
-            out += static_cast<char>(bits >> 8 & 0xFF);
-        if (pad < 1)
-            out += static_cast<char>(bits & 0xFF);
-    }
-    return out;
-}
 
 std::optional<ExecutableIdentity> ExecutableIdentity::of(const std::string& path) {
     struct stat info {};
@@ -220,7 +147,7 @@ std::optional<MCPResumeState> MCPResumeState::decode(std::string_view text) {
     return state;
 }
 
-std::string MCPResumeState::pendingData() const { return base64Decode(pending).value_or(std::string()); }
+std::string MCPResumeState::pendingData() const { return Base64::decode(pending).value_or(std::string()); }
 
 MCPSelfUpdate* MCPSelfUpdate::live() { return nullptr; }
 

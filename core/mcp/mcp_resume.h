@@ -65,7 +65,4 @@ public:
     std::string swap() const;
 };
 
-std::string base64Encode(std::string_view bytes);
-std::optional<std::string> base64Decode(std::string_view text);
-
 } // namespace rediv

@@ -1,5 +1,4 @@
 #include "skills/skill_pack.h"
-#include "base/unicode_text.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +8,9 @@
 
 #include <openssl/evp.h>
 
+#include "base/base64.h"
 #include "base/json_value.h"
+#include "base/unicode_text.h"
 #include "kit/kit_paths.h"
 #include "platform/atomic_file.h"
 #include "platform/file_util.h"
@@ -38,20 +39,6 @@ KeyOverride& keyOverride() {
 }
 
 Error failure(std::string message) { return Error::invalidInput(std::move(message)); }
-
-int base64Value(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
 
 // Whether `signature` is a valid Ed25519 signature of `message` by `key`;
 // only OpenSSL's answer 1 counts.
@@ -105,55 +92,11 @@ void setOverrideTrustedKeys(std::optional<std::vector<PublicKey>> keys) {
     keyOverride().keys = std::move(keys);
 }
 
-std::optional<std::string> decodeBase64(std::string_view text) {
-    if (text.size() % 4 != 0)
-        return std::nullopt;
-    std::string bytes;
-    for (std::size_t at = 0; at < text.size(); at += 4) {
-        const bool last = at + 4 == text.size();
-        int values[4];
-        int padding = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = text[at + static_cast<std::size_t>(i)];
-            if (c == '=' && last && i >= 2) {
-                values[i] = 0;
-                ++padding;
-                continue;
-            }
-            if (padding > 0)
-                return std::nullopt; // "=" only at the very end
-            values[i] = base64Value(c);
-            if (values[i] < 0)
-                return std::nullopt;
-        }
-        const std::uint32_t group = (static_cast<std::uint32_t>(values[0]) << 18) |
-                                    (static_cast<std::uint32_t>(values[1]) << 12) |
-                                    (static_cast<std::uint32_t>(values[2]) << 6) | static_cast<std::uint32_t>(values[3]);
-        // Bits under the padding must be zero (one text per byte string).
-        if ((padding == 1 && (group & 0xFF) != 0) || (padding == 2 && (group & 0xFFFF) != 0))
-            return std::nullopt;
-        bytes += static_cast<char>((group >> 16) & 0xFF);
-        if (padding < 2)
-            bytes += static_cast<char>((group >> 8) & 0xFF);
-        if (padding < 1)
-            bytes += static_cast<char>(group & 0xFF);
-    }
-    return bytes;
-}
-
-std::string encodeBase64(std::string_view bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                       reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
 std::optional<PublicKey> publicKey(std::string_view base64) {
     std::string_view text = UnicodeText::trimmed(base64);
     if (text.empty())
         return std::nullopt;
-    auto bytes = decodeBase64(text);
+    auto bytes = Base64::decode(text);
     if (!bytes || bytes->size() != 32)
         return std::nullopt;
     return *bytes;
@@ -234,7 +177,7 @@ Result<void> sign(const fs::path& root, std::string_view privateKey) {
         EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &length,
                        reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) != 1)
         return Error::internal("Ed25519 signing failed");
-    return writeFileAtomically(root / std::string(signatureName), encodeBase64(signature) + "\n");
+    return writeFileAtomically(root / std::string(signatureName), Base64::encode(signature) + "\n");
 }
 
 Result<Manifest> verifySignature(std::string_view manifest, std::string_view signature,
@@ -273,7 +216,7 @@ Result<Signed> verifyPack(const fs::path& root, const std::vector<PublicKey>& ke
     auto signatureText = readText(root / std::string(signatureName));
     std::optional<std::string> signature;
     if (signatureText)
-        signature = decodeBase64(UnicodeText::trimmed(*signatureText));
+        signature = Base64::decode(UnicodeText::trimmed(*signatureText));
     if (!manifest || !signature)
         return failure("ไม่ใช่แพ็กที่ Dizezov ลงนาม (ไม่มี dizezov-pack.json / dizezov-pack.sig) — รับเฉพาะแพ็กของ Dizezov");
     Result<Manifest> decoded = verifySignature(*manifest, *signature, keys);
@@ -295,7 +238,7 @@ Result<void> writeProof(const Proof& proof, const fs::path& skillFolder) {
         return Error::io("mkdir " + folder.string() + ": " + ec.message());
     if (Result<void> r = writeFileAtomically(folder / "manifest.json", proof.manifest); !r)
         return r;
-    if (Result<void> r = writeFileAtomically(folder / "signature", encodeBase64(proof.signature)); !r)
+    if (Result<void> r = writeFileAtomically(folder / "signature", Base64::encode(proof.signature)); !r)
         return r;
     return writeFileAtomically(folder / "prefix", proof.prefix);
 }
@@ -307,7 +250,7 @@ std::optional<std::string> verifyInstalled(const fs::path& skillFolder, const st
     auto prefix = readText(folder / "prefix");
     std::optional<std::string> signature;
     if (signatureText)
-        signature = decodeBase64(UnicodeText::trimmed(*signatureText));
+        signature = Base64::decode(UnicodeText::trimmed(*signatureText));
     if (!manifest || !signature || !prefix)
         return "ไม่ได้ลงนามโดย Dizezov — แอปไม่ใช้ skill นี้ (ไฟล์ยังอยู่ใน Kit/loaded skills)";
     Result<Manifest> decoded = verifySignature(*manifest, *signature, keys);

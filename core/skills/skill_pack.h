@@ -52,9 +52,6 @@ std::vector<PublicKey> trustedKeys();
 void setOverrideTrustedKeys(std::optional<std::vector<PublicKey>> keys);
 
 std::optional<PublicKey> publicKey(std::string_view base64);
-// Strict standard Base64: padding required, nothing else accepted.
-std::optional<std::string> decodeBase64(std::string_view text);
-std::string encodeBase64(std::string_view bytes);
 
 std::string canonical(const Manifest& manifest);
 Result<Digests> hashTree(const std::filesystem::path& folder, const std::set<std::string>& skipAtRoot);

@@ -1,6 +1,7 @@
 // Drives the real rediv-core over its standard input and output.
 #include <filesystem>
 
+#include "base/base64.h"
 #include "mcp/mcp_json.h"
 #include "mcp/mcp_resume.h"
 #include "support/test_support.h"
@@ -224,7 +225,7 @@ TEST_F(MCPEndToEnd, ResumesAHandedOverSession) {
     state.clientName = "claude-ai";
     state.fromVersion = "0.0.9";
     state.reexecTimes = {1.5};
-    state.pending = base64Encode(R"({"jsonrpc":"2.0","id":"first","method":"ping"})" "\n");
+    state.pending = Base64::encode(R"({"jsonrpc":"2.0","id":"first","method":"ping"})" "\n");
     Session s = run(R"({"jsonrpc":"2.0","id":"second","method":"ping"})" "\n",
                     {std::string("REDIV_MCP_RESUME=") + *state.encoded()});
     const std::vector<std::string> expected = {R"({"jsonrpc":"2.0","method":"notifications/tools/list_changed"})",

@@ -1,3 +1,4 @@
+#include "base/base64.h"
 #include "mcp/mcp_stdio_server.h"
 
 #include <chrono>
@@ -178,7 +179,7 @@ TEST(MCPStdioServer, ResumedSessionAnnouncesToolChangesThenAnswersCarriedInput) 
     state.protocolVersion = "2025-03-26";
     state.clientName = "claude";
     state.fromVersion = "0.0.9";
-    state.pending = base64Encode(R"({"jsonrpc":"2.0","id":"c","method":"ping"})" "\n");
+    state.pending = Base64::encode(R"({"jsonrpc":"2.0","id":"c","method":"ping"})" "\n");
     PipedServer piped(provider, state);
     EXPECT_EQ(piped.readLine(), R"({"jsonrpc":"2.0","method":"notifications/tools/list_changed"})");
     EXPECT_EQ(piped.readLine(), R"({"id":"c","jsonrpc":"2.0","result":{}})");

@@ -1,3 +1,4 @@
+#include "base/base64.h"
 #include "skills/skill_pack.h"
 
 #include <gtest/gtest.h>
@@ -65,18 +66,18 @@ TEST(SkillPack, VerifiesTheRfc8032Vectors) {
 }
 
 TEST(SkillPack, StrictBase64AndPublicKeys) {
-    EXPECT_EQ(SkillPack::decodeBase64("TWFu"), "Man");
-    EXPECT_EQ(SkillPack::decodeBase64("TWE="), "Ma");
-    EXPECT_EQ(SkillPack::decodeBase64("TQ=="), "M");
+    EXPECT_EQ(Base64::decode("TWFu"), "Man");
+    EXPECT_EQ(Base64::decode("TWE="), "Ma");
+    EXPECT_EQ(Base64::decode("TQ=="), "M");
     for (const char* bad : {"TWE", "TW=u", "TQ=A", "TR==", "T Q==", "TQ==TQ==", "!!!!"})
-        EXPECT_FALSE(SkillPack::decodeBase64(bad)) << bad;
-    const std::string text = SkillPack::encodeBase64(kPublic1);
+        EXPECT_FALSE(Base64::decode(bad)) << bad;
+    const std::string text = Base64::encode(kPublic1);
     EXPECT_EQ(text.size(), 44u);
     EXPECT_EQ(SkillPack::publicKey(" " + text + "\n"), kPublic1);
     EXPECT_FALSE(SkillPack::publicKey(""));
-    EXPECT_FALSE(SkillPack::publicKey(SkillPack::encodeBase64(kPublic1.substr(0, 31))));
+    EXPECT_FALSE(SkillPack::publicKey(Base64::encode(kPublic1.substr(0, 31))));
     // A 64-byte signature is 88 characters and decodes to exactly 64 bytes.
-    EXPECT_EQ(SkillPack::decodeBase64(SkillPack::encodeBase64(std::string(64, 'x')))->size(), 64u);
+    EXPECT_EQ(Base64::decode(Base64::encode(std::string(64, 'x')))->size(), 64u);
 }
 
 TEST(SkillPack, SignedPackVerifiesAndAnyChangeIsNamed) {
@@ -154,7 +155,7 @@ TEST(SkillPack, AnOpenSSLSignatureOfTheManifestVerifies) {
     const std::string der = readFile(temp / "pub.der");
     ASSERT_GE(der.size(), 32u);
     const std::string key = der.substr(der.size() - 32);
-    writeFile(pack / "dizezov-pack.sig", SkillPack::encodeBase64(readFile(temp / "sig")) + "\n");
+    writeFile(pack / "dizezov-pack.sig", Base64::encode(readFile(temp / "sig")) + "\n");
     EXPECT_OK(SkillPack::verifyPack(pack, {key}));
 }
 

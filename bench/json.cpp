@@ -1,15 +1,23 @@
 // Parse and write speed of the JSON value on a generated timeline-shaped
-// document of about 20 MB. Prints MB/s for parse, compact write and pretty write.
+// document of about 20 MB, beside nlohmann-json's DOM and simdjson's DOM on the
+// same text in the same run. Prints the best of five rounds in MB/s and our
+// speed as a multiple of each library's.
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "base/json_value.h"
 
 using namespace rediv;
 
 namespace {
+
+constexpr int kRounds = 5;
 
 JSONValue makeSegment(int i) {
     JSONValue segment = JSONValue::object();
@@ -35,7 +43,26 @@ JSONValue makeSegment(int i) {
     return segment;
 }
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// The best of kRounds runs of `step`, in seconds. Whatever a step builds is
+// kept until the round is timed: freeing a value is not parsing it.
+double bestSeconds(const std::function<void()>& step) {
+    double best = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        step();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+void row(const char* name, double megabytes, double seconds, double nlohmannSeconds, double simdjsonSeconds) {
+    std::printf("%-34s %8.1f MB/s", name, megabytes / seconds);
+    if (nlohmannSeconds > 0)
+        std::printf("   %5.2fx nlohmann", nlohmannSeconds / seconds);
+    if (simdjsonSeconds > 0)
+        std::printf("   %5.2fx simdjson", simdjsonSeconds / seconds);
+    std::printf("\n");
+}
 
 } // namespace
 
@@ -49,30 +76,40 @@ int main() {
     document["tracks"] = JSONValue::Array{JSONValue::Object{{"segments", std::move(segments)}}};
     const std::string text = *writeJSON(document);
     const double megabytes = static_cast<double>(text.size()) / (1 << 20);
-    const int rounds = 5;
 
-    auto start = std::chrono::steady_clock::now();
-    // Parsed values are kept until timing ends: freeing them is not parsing.
-    std::vector<JSONValue> results;
-    for (int i = 0; i < rounds; ++i)
-        results.push_back(*parseJSON(text));
-    const double parseSeconds = seconds(std::chrono::steady_clock::now() - start) / rounds;
-    const JSONValue& parsed = results.front();
+    // Parse.
+    JSONValue ours;
+    const double oursParse = bestSeconds([&] { ours = *parseJSON(text); });
+    nlohmann::json theirs;
+    const double nlohmannParse = bestSeconds([&] { theirs = nlohmann::json::parse(text); });
+    simdjson::dom::parser parser;
+    simdjson::dom::element simd;
+    const double simdjsonParse = bestSeconds([&] {
+        if (parser.parse(text.data(), text.size()).get(simd) != simdjson::SUCCESS)
+            std::abort();
+    });
+    if (!(ours == *parseJSON(text)) || *writeJSON(ours) != text) {
+        std::fprintf(stderr, "the parsed value does not write back as the text\n");
+        return 1;
+    }
 
-    start = std::chrono::steady_clock::now();
+    // Write. simdjson has no DOM writer of its own beyond minify.
     std::size_t written = 0;
-    for (int i = 0; i < rounds; ++i)
-        written += writeJSON(parsed)->size();
-    const double writeSeconds = seconds(std::chrono::steady_clock::now() - start) / rounds;
+    const double oursWrite = bestSeconds([&] { written += writeJSON(ours)->size(); });
+    const double nlohmannWrite = bestSeconds([&] { written += theirs.dump().size(); });
+    const double simdjsonWrite = bestSeconds([&] { written += simdjson::minify(simd).size(); });
+    const double oursPretty = bestSeconds([&] { written += writeJSON(ours, {.pretty = true})->size(); });
+    const double nlohmannPretty = bestSeconds([&] { written += theirs.dump(2).size(); });
 
-    start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i)
-        written += writeJSON(parsed, {.pretty = true})->size();
-    const double prettySeconds = seconds(std::chrono::steady_clock::now() - start) / rounds;
-
-    std::printf("document: %.1f MB, %d segments\n", megabytes, count);
-    std::printf("parse:         %7.1f MB/s\n", megabytes / parseSeconds);
-    std::printf("write compact: %7.1f MB/s\n", megabytes / writeSeconds);
-    std::printf("write pretty:  %7.1f MB/s (bytes written %zu)\n", megabytes / prettySeconds, written);
+    std::printf("document: %.1f MB, %d segments; best of %d rounds (bytes written %zu)\n", megabytes, count, kRounds,
+                written);
+    row("parse    our parseJSON", megabytes, oursParse, nlohmannParse, simdjsonParse);
+    row("parse    nlohmann json::parse", megabytes, nlohmannParse, 0, 0);
+    row("parse    simdjson DOM", megabytes, simdjsonParse, 0, 0);
+    row("write    our writeJSON compact", megabytes, oursWrite, nlohmannWrite, simdjsonWrite);
+    row("write    nlohmann dump()", megabytes, nlohmannWrite, 0, 0);
+    row("write    simdjson minify", megabytes, simdjsonWrite, 0, 0);
+    row("pretty   our writeJSON pretty", megabytes, oursPretty, nlohmannPretty, 0);
+    row("pretty   nlohmann dump(2)", megabytes, nlohmannPretty, 0, 0);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/flag_dispatch.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 #include "app/version_mode.h"
@@ -42,6 +43,9 @@ template <Literal Flag> int refusingGuard(const std::vector<std::string>&) {
 }
 
 int versionMode(const std::vector<std::string>& args) {
+    // A reader that leaves early (`--version | true`) does not change the
+    // answer: this mode always ends with 0.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::string text = BuildCommit::versionOutput(std::span(args));
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);

@@ -17,6 +17,9 @@ std::size_t count(std::string_view text);
 std::string prefix(std::string_view text, std::size_t limit);
 // The text split into its characters.
 std::vector<std::string> split(std::string_view text);
+// Byte offsets of every character boundary, 0 and the end included, of text
+// that is already valid UTF-8 (the caller repaired or checked it).
+std::vector<std::size_t> boundariesOfValid(std::string_view text);
 
 } // namespace Graphemes
 } // namespace rediv

@@ -100,11 +100,10 @@ Result<double> JSONCoding<double>::decode(const JSONValue& json, const JSONDecod
 Result<std::int64_t> JSONCoding<std::int64_t>::decode(const JSONValue& json, const JSONDecoder&) {
     if (!json.isNumber())
         return typeMismatch("Int", json);
-    double value = json.asNumber();
-    // 2^63 itself does not fit; every double below it in magnitude does.
-    if (std::trunc(value) != value || value < -9223372036854775808.0 || value >= 9223372036854775808.0)
-        return Error::invalidInput("number " + describeDouble(value) + " does not fit in Int");
-    return static_cast<std::int64_t>(value);
+    std::optional<std::int64_t> whole = json.asInt64();
+    if (!whole)
+        return Error::invalidInput("number " + describeDouble(json.asNumber()) + " does not fit in Int");
+    return *whole;
 }
 
 Result<int> JSONCoding<int>::decode(const JSONValue& json, const JSONDecoder& decoder) {

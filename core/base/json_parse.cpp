@@ -1,104 +1,117 @@
 #include "base/json_value.h"
 
-#include <nlohmann/json.hpp>
+#include <mutex>
+
+#include <simdjson.h>
+
+#include "base/json_parse_reference.h"
 
 namespace rediv {
 namespace {
 
-// Builds a JSONValue from the library's SAX events, so the library's own DOM
-// (and its template weight) never appears outside this file.
-class Builder final : public nlohmann::json_sax<nlohmann::json> {
+// Texts up to this size reuse one parser per thread. Larger texts share one
+// parser for the process: its buffers (about ten times the text) are made
+// once, not on every load, and held once, not per thread. A thread that finds
+// it busy takes a parser of its own for that text.
+constexpr std::size_t kKeptParserCapacity = std::size_t{256} << 10;
+
+// Copies simdjson's validated tape into our value. Nothing here can meet bad
+// JSON; only the nesting cap is ours to check.
+class TapeReader {
 public:
-    explicit Builder(std::size_t maxDepth) : m_maxDepth(maxDepth) {}
+    explicit TapeReader(std::size_t maxDepth) : m_maxDepth(maxDepth) {}
 
-    bool null() override { return put(JSONValue()); }
-    bool boolean(bool value) override { return put(JSONValue(value)); }
-    bool number_integer(number_integer_t value) override { return put(JSONValue(static_cast<double>(value))); }
-    bool number_unsigned(number_unsigned_t value) override { return put(JSONValue(static_cast<double>(value))); }
-    bool number_float(number_float_t value, const string_t&) override { return put(JSONValue(value)); }
-    bool string(string_t& value) override { return put(JSONValue(std::move(value))); }
-    bool binary(binary_t&) override { return fail("binary values are not JSON"); }
+    bool tooDeep() const { return m_tooDeep; }
 
-    bool start_object(std::size_t) override { return open(JSONValue::object()); }
-    bool key(string_t& value) override {
-        m_keys.push_back(std::move(value));
-        return true;
+    // `depth` counts the containers around `element`.
+    JSONValue read(simdjson::dom::element element, std::size_t depth) {
+        switch (element.type()) {
+        case simdjson::dom::element_type::ARRAY:
+            return readArray(element.get_array().value_unsafe(), depth);
+        case simdjson::dom::element_type::OBJECT:
+            return readObject(element.get_object().value_unsafe(), depth);
+        case simdjson::dom::element_type::INT64:
+            return JSONValue(element.get_int64().value_unsafe());
+        case simdjson::dom::element_type::UINT64:
+            return JSONValue(element.get_uint64().value_unsafe());
+        case simdjson::dom::element_type::DOUBLE:
+            return JSONValue(element.get_double().value_unsafe());
+        case simdjson::dom::element_type::STRING:
+            return JSONValue(element.get_string().value_unsafe());
+        case simdjson::dom::element_type::BOOL:
+            return JSONValue(element.get_bool().value_unsafe());
+        case simdjson::dom::element_type::NULL_VALUE:
+            return JSONValue();
+        }
+        return JSONValue();
     }
-    bool end_object() override { return close(); }
-    bool start_array(std::size_t) override { return open(JSONValue::array()); }
-    bool end_array() override { return close(); }
-
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& error) override {
-        std::string what = error.what();
-        // The library prefixes "[json.exception.parse_error.101] parse error at line 1, column 2: ".
-        if (auto colon = what.find(": "); colon != std::string::npos)
-            what = what.substr(colon + 2);
-        return fail("invalid JSON at byte " + std::to_string(position) + ": " + what);
-    }
-
-    JSONValue takeRoot() { return std::move(m_root); }
-    const std::string& failure() const { return m_failure; }
 
 private:
-    bool fail(std::string message) {
-        if (m_failure.empty())
-            m_failure = std::move(message);
-        return false;
+    bool enter(std::size_t depth) {
+        if (depth >= m_maxDepth)
+            m_tooDeep = true;
+        return !m_tooDeep;
     }
 
-    // Places a finished value into its parent, or makes it the root.
-    bool put(JSONValue value) {
-        if (m_stack.empty()) {
-            m_root = std::move(value);
-            return true;
-        }
-        JSONValue& parent = m_stack.back();
-        if (parent.isArray()) {
-            parent.asArray().push_back(std::move(value));
-            return true;
-        }
-        // A repeated key keeps its last value.
-        parent.asObject().insert_or_assign(std::move(m_keys.back()), std::move(value));
-        m_keys.pop_back();
-        return true;
+    JSONValue readArray(simdjson::dom::array array, std::size_t depth) {
+        if (!enter(depth))
+            return JSONValue();
+        JSONValue::Array elements;
+        elements.reserve(array.size());
+        for (simdjson::dom::element element : array)
+            elements.push_back(read(element, depth + 1));
+        return JSONValue(std::move(elements));
     }
 
-    bool open(JSONValue container) {
-        if (m_stack.size() >= m_maxDepth)
-            return fail("JSON nested deeper than " + std::to_string(m_maxDepth) + " levels");
-        m_stack.push_back(std::move(container));
-        return true;
-    }
-
-    bool close() {
-        JSONValue done = std::move(m_stack.back());
-        m_stack.pop_back();
-        return put(std::move(done));
+    JSONValue readObject(simdjson::dom::object object, std::size_t depth) {
+        if (!enter(depth))
+            return JSONValue();
+        JSONObject::Members members;
+        members.reserve(object.size());
+        for (simdjson::dom::key_value_pair field : object)
+            members.emplace_back(std::string(field.key), read(field.value, depth + 1));
+        return JSONValue(JSONObject::fromMembers(std::move(members)));
     }
 
     std::size_t m_maxDepth;
-    std::vector<JSONValue> m_stack;
-    std::vector<std::string> m_keys;
-    JSONValue m_root;
-    std::string m_failure;
+    bool m_tooDeep = false;
 };
+
+// The value of a text simdjson accepts, or nothing: an error of any kind, an
+// integer beyond 64 bits (simdjson refuses it) or nesting past the cap all go
+// to the stepwise reader, which gives the value or the error text.
+std::optional<JSONValue> parseFast(simdjson::dom::parser& parser, std::string_view text, std::size_t maxDepth) {
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    TapeReader reader(maxDepth);
+    JSONValue value = reader.read(root, 0);
+    if (reader.tooDeep())
+        return std::nullopt;
+    return value;
+}
 
 } // namespace
 
 Result<JSONValue> parseJSON(std::string_view text, JSONReadOptions options) {
-    Builder builder(options.maxDepth);
-    bool ok = false;
-    try {
-        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
-                                       /*strict=*/true);
-    } catch (const std::exception& e) {
-        return Error::invalidInput(std::string("invalid JSON: ") + e.what());
+    std::optional<JSONValue> value;
+    if (text.size() <= kKeptParserCapacity) {
+        thread_local simdjson::dom::parser kept;
+        value = parseFast(kept, text, options.maxDepth);
+    } else {
+        static std::mutex sharedInUse;
+        static simdjson::dom::parser shared;
+        std::unique_lock<std::mutex> lock(sharedInUse, std::try_to_lock);
+        if (lock.owns_lock()) {
+            value = parseFast(shared, text, options.maxDepth);
+        } else {
+            simdjson::dom::parser once;
+            value = parseFast(once, text, options.maxDepth);
+        }
     }
-    if (!ok) {
-        std::string failure = builder.failure().empty() ? "invalid JSON" : builder.failure();
-        return Error::invalidInput(std::move(failure));
-    }
-    return builder.takeRoot();
+    if (value)
+        return std::move(*value);
+    return parseJSONReference(text, options);
 }
 
 } // namespace rediv

@@ -3,146 +3,239 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace rediv {
 namespace {
 
 constexpr double kPlainDigitsLimit = 9e15;
 
-class Writer {
-public:
-    explicit Writer(JSONWriteOptions options) : m_options(options) {}
+// The longest text of one number: 20 digits and a sign, or a shortest double
+// such as "-2.2250738585072014e-308".
+constexpr std::size_t kNumberRoom = 32;
 
-    bool write(const JSONValue& value, int depth) {
-        switch (value.kind()) {
-        case JSONValue::Kind::Null:
-            m_out += "null";
+// Writes a finite double as writeJSON does; answers the end of the text.
+char* putDouble(char* at, double value) {
+    if (std::fabs(value) < kPlainDigitsLimit && std::trunc(value) == value)
+        return std::to_chars(at, at + kNumberRoom, static_cast<std::int64_t>(value)).ptr;
+    // Shortest text that reads back as the same double.
+    return std::to_chars(at, at + kNumberRoom, value).ptr;
+}
+
+// Bytes a JSON string cannot hold as they are: control bytes, '"', '\\' and,
+// when asked, '/'.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+// A high bit in each byte lane that equals `byte` (exact for every lane).
+inline std::uint64_t lanesEqual(std::uint64_t word, unsigned char byte) {
+    const std::uint64_t x = word ^ (kOnes * byte);
+    return ~(((x & ~kHighs) + ~kHighs) | x) & kHighs;
+}
+
+// A high bit in each byte lane below 0x20 (exact for every lane).
+inline std::uint64_t lanesControl(std::uint64_t word) {
+    const std::uint64_t low = ((word & ~kHighs) + (kOnes * (0x80 - 0x20))) & kHighs; // lane & 0x7F >= 0x20
+    return ~(low | word) & kHighs;
+}
+
+} // namespace
+
+// One pass over the value into one growing buffer. Friend of JSONValue so it
+// prints the held form of each number (exact integers as their digits).
+class JSONTextWriter {
+public:
+    explicit JSONTextWriter(JSONWriteOptions options) : m_options(options) { m_out.resize(256); }
+
+    bool write(const JSONValue& value, std::size_t depth) {
+        switch (value.m_value.index()) {
+        case JSONValue::kNull:
+            put("null", 4);
             return true;
-        case JSONValue::Kind::Bool:
-            m_out += value.asBool() ? "true" : "false";
+        case JSONValue::kBool:
+            if (std::get<bool>(value.m_value))
+                put("true", 4);
+            else
+                put("false", 5);
             return true;
-        case JSONValue::Kind::Number:
-            if (!std::isfinite(value.asNumber()))
+        case JSONValue::kDouble: {
+            const double number = std::get<double>(value.m_value);
+            if (!std::isfinite(number))
                 return false;
-            m_out += formatJSONNumber(value.asNumber());
+            reserve(kNumberRoom);
+            m_size = static_cast<std::size_t>(putDouble(m_out.data() + m_size, number) - m_out.data());
             return true;
-        case JSONValue::Kind::String:
-            writeString(value.asString());
+        }
+        case JSONValue::kInt:
+            putInteger(std::get<std::int64_t>(value.m_value));
             return true;
-        case JSONValue::Kind::Array:
-            return writeArray(value.asArray(), depth);
-        case JSONValue::Kind::Object:
-            return writeObject(value.asObject(), depth);
+        case JSONValue::kUInt:
+            putInteger(std::get<std::uint64_t>(value.m_value));
+            return true;
+        case JSONValue::kString:
+            writeString(std::get<std::string>(value.m_value));
+            return true;
+        case JSONValue::kArray:
+            return writeArray(std::get<JSONValue::Array>(value.m_value), depth);
+        case JSONValue::kObject:
+            return writeObject(std::get<JSONValue::Object>(value.m_value), depth);
         }
         return false;
     }
 
-    std::string take() { return std::move(m_out); }
+    std::string take() {
+        m_out.resize(m_size);
+        return std::move(m_out);
+    }
 
 private:
-    bool writeArray(const JSONValue::Array& elements, int depth) {
+    void reserve(std::size_t extra) {
+        if (m_size + extra > m_out.size()) [[unlikely]]
+            m_out.resize(std::max(m_out.size() * 2, m_size + extra));
+    }
+
+    void put(const char* text, std::size_t length) {
+        reserve(length);
+        std::memcpy(m_out.data() + m_size, text, length);
+        m_size += length;
+    }
+
+    void put(char c) {
+        reserve(1);
+        m_out[m_size++] = c;
+    }
+
+    template <typename I> void putInteger(I value) {
+        reserve(kNumberRoom);
+        m_size = static_cast<std::size_t>(std::to_chars(m_out.data() + m_size, m_out.data() + m_size + kNumberRoom,
+                                                        value).ptr -
+                                          m_out.data());
+    }
+
+    bool writeArray(const JSONValue::Array& elements, std::size_t depth) {
         if (elements.empty()) {
-            m_out += "[]";
+            put("[]", 2);
             return true;
         }
-        m_out += '[';
+        put('[');
         bool first = true;
         for (const JSONValue& element : elements) {
             if (!first)
-                m_out += ',';
+                put(',');
             first = false;
             newline(depth + 1);
             if (!write(element, depth + 1))
                 return false;
         }
         newline(depth);
-        m_out += ']';
+        put(']');
         return true;
     }
 
-    bool writeObject(const JSONValue::Object& members, int depth) {
+    bool writeObject(const JSONValue::Object& members, std::size_t depth) {
         if (members.empty()) {
-            m_out += "{}";
+            put("{}", 2);
             return true;
         }
-        m_out += '{';
+        put('{');
         bool first = true;
-        // std::map over std::string orders keys by unsigned byte value.
+        // Members are kept sorted by unsigned byte value.
         for (const auto& [key, member] : members) {
             if (!first)
-                m_out += ',';
+                put(',');
             first = false;
             newline(depth + 1);
             writeString(key);
-            m_out += m_options.pretty ? ": " : ":";
+            if (m_options.pretty)
+                put(": ", 2);
+            else
+                put(':');
             if (!write(member, depth + 1))
                 return false;
         }
         newline(depth);
-        m_out += '}';
+        put('}');
         return true;
     }
 
-    void newline(int depth) {
+    void newline(std::size_t depth) {
         if (!m_options.pretty)
             return;
-        m_out += '\n';
-        m_out.append(static_cast<std::size_t>(depth) * 2, ' ');
+        const std::size_t width = depth * 2;
+        reserve(width + 1);
+        char* at = m_out.data() + m_size;
+        *at = '\n';
+        std::memset(at + 1, ' ', width);
+        m_size += width + 1;
     }
 
-    static bool needsEscape(unsigned char byte, bool escapeSlash) {
-        return byte < 0x20 || byte == '"' || byte == '\\' || (escapeSlash && byte == '/');
+    bool needsEscape(unsigned char byte) const {
+        return byte < 0x20 || byte == '"' || byte == '\\' || (m_options.escapeSlash && byte == '/');
+    }
+
+    // The first byte at or after `from` that needs an escape, or the end.
+    std::size_t nextEscape(const std::string& text, std::size_t from) const {
+        const char* data = text.data();
+        std::size_t i = from;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            std::uint64_t hits = lanesControl(word) | lanesEqual(word, '"') | lanesEqual(word, '\\');
+            if (m_options.escapeSlash)
+                hits |= lanesEqual(word, '/');
+            if (hits != 0)
+                break;
+        }
+        for (; i < text.size(); ++i) {
+            if (needsEscape(static_cast<unsigned char>(data[i])))
+                return i;
+        }
+        return i;
     }
 
     void writeString(const std::string& text) {
         static constexpr char kHex[] = "0123456789abcdef";
-        m_out += '"';
+        // Room for the quotes and the common case of nothing to escape.
+        reserve(text.size() + 2);
+        m_out[m_size++] = '"';
         std::size_t run = 0; // start of the bytes not yet copied
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto byte = static_cast<unsigned char>(text[i]);
-            if (!needsEscape(byte, m_options.escapeSlash))
-                continue;
-            m_out.append(text, run, i - run);
+        for (std::size_t i = nextEscape(text, 0); i < text.size(); i = nextEscape(text, run)) {
+            put(text.data() + run, i - run);
             run = i + 1;
+            const auto byte = static_cast<unsigned char>(text[i]);
             switch (byte) {
-            case '"': m_out += "\\\""; continue;
-            case '\\': m_out += "\\\\"; continue;
-            case '/': m_out += "\\/"; continue;
-            case '\b': m_out += "\\b"; continue;
-            case '\f': m_out += "\\f"; continue;
-            case '\n': m_out += "\\n"; continue;
-            case '\r': m_out += "\\r"; continue;
-            case '\t': m_out += "\\t"; continue;
+            case '"': put("\\\"", 2); continue;
+            case '\\': put("\\\\", 2); continue;
+            case '/': put("\\/", 2); continue;
+            case '\b': put("\\b", 2); continue;
+            case '\f': put("\\f", 2); continue;
+            case '\n': put("\\n", 2); continue;
+            case '\r': put("\\r", 2); continue;
+            case '\t': put("\\t", 2); continue;
             default: break;
             }
-            m_out += "\\u00";
-            m_out += kHex[byte >> 4];
-            m_out += kHex[byte & 0xF];
+            const char escape[6] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
+            put(escape, 6);
         }
-        m_out.append(text, run, text.size() - run);
-        m_out += '"';
+        reserve(text.size() - run + 1);
+        std::memcpy(m_out.data() + m_size, text.data() + run, text.size() - run);
+        m_size += text.size() - run;
+        m_out[m_size++] = '"';
     }
 
     JSONWriteOptions m_options;
-    std::string m_out;
+    std::string m_out; // written text, then spare room
+    std::size_t m_size = 0;
 };
-
-} // namespace
 
 std::string formatJSONNumber(double value) {
     REDIV_ASSERT(std::isfinite(value), "formatJSONNumber of a non-finite number");
-    char buffer[32];
-    if (std::fabs(value) < kPlainDigitsLimit && std::trunc(value) == value) {
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
-        return std::string(buffer, end);
-    }
-    // Shortest text that reads back as the same double.
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
+    char buffer[kNumberRoom];
+    return std::string(buffer, putDouble(buffer, value));
 }
 
 Result<std::string> writeJSON(const JSONValue& value, JSONWriteOptions options) {
-    Writer writer(options);
+    JSONTextWriter writer(options);
     if (!writer.write(value, 0))
         return Error::invalidInput("JSON cannot hold a NaN or infinite number");
     return writer.take();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -25,5 +26,22 @@ template <typename I> constexpr I saturatingCast(double value) {
 
 // Rounded to the nearest integer (halves away from zero), then saturated.
 template <typename I> I saturatingRound(double value) { return saturatingCast<I>(std::round(value)); }
+
+// The time `delay` after `now` on `Clock`. A delay past half the clock's range
+// (a stored 1e10 s, infinity) or NaN never comes: the latest time point. A
+// delay of zero or less is `now`.
+template <typename Clock>
+typename Clock::time_point saturatingAfter(typename Clock::time_point now, std::chrono::duration<double> delay) {
+    using TimePoint = typename Clock::time_point;
+    const double seconds = delay.count();
+    if (std::isnan(seconds))
+        return TimePoint::max();
+    if (!(seconds > 0))
+        return now;
+    const double room = std::chrono::duration<double>(TimePoint::max() - now).count();
+    if (seconds >= room / 2)
+        return TimePoint::max();
+    return now + std::chrono::duration_cast<typename Clock::duration>(delay);
+}
 
 } // namespace rediv

@@ -1,5 +1,7 @@
 #include "base/task_pool.h"
 
+#include "base/saturating.h"
+
 #include <algorithm>
 #include <pthread.h>
 
@@ -53,8 +55,7 @@ void TaskPool::submit(std::function<void()> work) {
 
 std::stop_source TaskPool::after(std::chrono::duration<double> delay, std::function<void()> work) {
     std::stop_source source;
-    const auto due = std::chrono::steady_clock::now() +
-                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(delay);
+    const auto due = saturatingAfter<std::chrono::steady_clock>(std::chrono::steady_clock::now(), delay);
     {
         std::lock_guard guard(m_lock);
         m_timers.push_back({due, source.get_token(), std::move(work)});

@@ -157,7 +157,7 @@ void dropEmptyExtraLayers(TimelineDocument& doc, TrackKind kind) {
         std::optional<std::size_t> empty;
         for (std::size_t i = doc.tracks.size(); i-- > 0;) {
             const TimelineTrack& t = doc.tracks[i];
-            if (free(t) && t.segments.empty() && !holding.contains(t.id)) {
+            if (free(t) && t.holdsNoSegments() && !holding.contains(t.id)) {
                 empty = i;
                 break;
             }
@@ -171,7 +171,7 @@ void dropEmptyExtraLayers(TimelineDocument& doc, TrackKind kind) {
 void dropEmptyRows(TimelineDocument& doc) {
     const std::set<UUID> holding = rowsHoldingItems(doc);
     std::erase_if(doc.tracks, [&](const TimelineTrack& t) {
-        return isLayerRow(t) && t.segments.empty() && !holding.contains(t.id) && doc.captionRowID != t.id;
+        return isLayerRow(t) && t.holdsNoSegments() && !holding.contains(t.id) && doc.captionRowID != t.id;
     });
 }
 

@@ -60,7 +60,7 @@ bool removeRepeatedRows(TimelineDocument& doc) {
             continue;
         if (!seen.insert(track.id).second) {
             any = true;
-            if (track.segments.empty())
+            if (track.holdsNoSegments())
                 repeats.push_back(i); // highest first
         }
     }

@@ -349,7 +349,7 @@ TimelineDocument::UndoName TimelineDocument::lowerToMain(const UUID& segmentID, 
     mainSegments.insert(mainSegments.begin() + static_cast<std::ptrdiff_t>(index), std::move(lowered));
 
     const TimelineTrack& row = tracks[where->trackIndex];
-    if (row.segments.empty() && !rowsHoldingItems(*this).contains(row.id))
+    if (row.holdsNoSegments() && !rowsHoldingItems(*this).contains(row.id))
         tracks.erase(tracks.begin() + static_cast<std::ptrdiff_t>(where->trackIndex));
     relayout();
     return "ย้ายลงภาพหลัก";

@@ -265,6 +265,27 @@ std::vector<RowItem> clashesOnRow(const TimelineDocument& doc, std::size_t row) 
     return moving;
 }
 
+namespace {
+
+// Moves the item that `item` stands for from row `from` to row `to`. Ids are
+// not trusted to be unique (a hand-edited file may repeat one): the item is
+// looked for on `from` at the same start, and only an item still on `from` is
+// ever moved, so every pass takes one item off the row.
+template <typename Item>
+void moveItemOffRow(std::vector<Item>& items, const RowItem& item, const UUID& from, const UUID& to) {
+    auto onRow = [&](const Item& candidate) {
+        return candidate.id == item.ref.id && candidate.trackID == from && !candidate.cutAway;
+    };
+    auto found = std::find_if(items.begin(), items.end(),
+                              [&](const Item& candidate) { return onRow(candidate) && candidate.start == item.start; });
+    if (found == items.end())
+        found = std::find_if(items.begin(), items.end(), onRow);
+    if (found != items.end())
+        found->trackID = to;
+}
+
+} // namespace
+
 int resolveRowOverlaps(TimelineDocument& doc) {
     int moved = 0;
     std::size_t c = 0;
@@ -282,21 +303,15 @@ int resolveRowOverlaps(TimelineDocument& doc) {
         row.isHidden = doc.tracks[c].isHidden;
         row.isLocked = doc.tracks[c].isLocked;
         const UUID id = row.id;
+        const UUID from = doc.tracks[c].id;
         std::optional<TrackSpan> block = captionBlock(doc);
         const std::size_t at = block && block->contains(c) ? c + 1 : c;
         doc.tracks.insert(doc.tracks.begin() + static_cast<Index>(at), std::move(row));
         for (const RowItem& item : moving) {
-            if (item.ref.isOverlay()) {
-                auto found = std::find_if(doc.overlays.begin(), doc.overlays.end(),
-                                          [&](const OverlayItem& o) { return o.id == item.ref.id; });
-                if (found != doc.overlays.end())
-                    found->trackID = id;
-            } else if (item.ref.isEffect()) {
-                auto found = std::find_if(doc.effects.begin(), doc.effects.end(),
-                                          [&](const VideoEffect& e) { return e.id == item.ref.id; });
-                if (found != doc.effects.end())
-                    found->trackID = id;
-            }
+            if (item.ref.isOverlay())
+                moveItemOffRow(doc.overlays, item, from, id);
+            else if (item.ref.isEffect())
+                moveItemOffRow(doc.effects, item, from, id);
         }
         moved += static_cast<int>(moving.size());
         c = at;
@@ -307,7 +322,7 @@ int resolveRowOverlaps(TimelineDocument& doc) {
 void dropEmptyItemRows(TimelineDocument& doc) {
     const std::set<UUID> holding = rowsHoldingItems(doc);
     std::erase_if(doc.tracks, [&](const TimelineTrack& track) {
-        return isLayerRow(track) && track.isItemRow && track.segments.empty() && !holding.contains(track.id) &&
+        return isLayerRow(track) && track.isItemRow && track.holdsNoSegments() && !holding.contains(track.id) &&
                doc.captionRowID != track.id;
     });
 }

@@ -149,9 +149,15 @@ std::vector<std::pair<TextRange, OverlayWordColor>> resolvedWordStyles(const Ove
         const icu::UnicodeString word = utf16(colour.word);
         if (word.isEmpty())
             continue;
+        // Distances in unsigned arithmetic: a stored start may be any 64-bit value.
+        const auto distance = [&](int32_t at) {
+            const auto a = static_cast<std::uint64_t>(static_cast<std::int64_t>(at));
+            const auto b = static_cast<std::uint64_t>(static_cast<std::int64_t>(colour.start));
+            return static_cast<std::int64_t>(at) >= colour.start ? a - b : b - a;
+        };
         std::optional<int32_t> best;
         for (int32_t at = whole.indexOf(word); at >= 0; at = whole.indexOf(word, at + 1)) {
-            if (!best || std::llabs(at - colour.start) < std::llabs(*best - colour.start))
+            if (!best || distance(at) < distance(*best))
                 best = at;
         }
         if (!best)

@@ -1,7 +1,9 @@
 #include "mcp/mcp_stdio_server.h"
 
 #include <cerrno>
+#include <cstring>
 #include <exception>
+#include <poll.h>
 #include <unistd.h>
 
 #include "base/utf8_repair.h"
@@ -25,10 +27,10 @@ void sendTo(MCPStdioServer::Shared& shared, const MCPJSON& value) {
     std::string line = MCPJSONOps::line(value);
     line += '\n';
     std::lock_guard guard(shared.writeLock);
-    // A closed or failing output drops the line; the server keeps reading so
-    // that the end of input still ends it in order.
-    if (shared.alive)
-        writeAllBytes(shared.outputFD, line);
+    // A closed or failing output loses the line, said in the log; the server
+    // keeps reading so that the end of input still ends it in order.
+    if (shared.alive && !writeAllBytes(shared.outputFD, line))
+        MCPLog::error("write to stdout failed (" + std::string(std::strerror(errno)) + ") — reply lost");
 }
 
 std::string errorLogText(const std::string& method, const MCPError& error) {
@@ -125,6 +127,9 @@ void MCPStdioServer::run(int inputFD) {
     for (;;) {
         const ssize_t n = ::read(inputFD, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
+            continue;
+        // An input left non-blocking by the parent: wait for bytes.
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitForDescriptor(inputFD, POLLIN))
             continue;
         // A read error is treated like the end of input.
         if (n <= 0)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/app_folders.h"
 #include "runtime/live_endpoint.h"
 #include "mcp/mcp_tool_args.h"
 #include "mcp/project_read_tools.h"
@@ -97,7 +98,7 @@ RedivMCPTools RedivMCPTools::make(const std::vector<std::string>& args, const En
     RedivMCPTools tools;
     tools.environment = environment;
     tools.home = envValue(environment, "HOME").value_or("/");
-    const std::filesystem::path appData = tools.home / "AppData/Local/Dizezov";
+    const std::filesystem::path appData = AppFolders::data(environment, tools.home, HostPlatforms::current());
     tools.kitRoot = paths.kitRoot;
     if (auto dir = flagValue(args, "--projects-dir"))
         tools.projectsDir = *dir;

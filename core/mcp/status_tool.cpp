@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/app_folders.h"
 #include "platform/file_util.h"
 #include "runtime/house_scripts.h"
 #include "mcp/rediv_live_client.h"
@@ -61,7 +62,7 @@ std::vector<std::string> disabledSkills(const fs::path& kitHome) {
 fs::path promptKitHome(const Setting& setting) {
     if (auto root = nonEmptyValue(setting.environment, "REDIV_KIT_ROOT"))
         return *root;
-    return setting.home / "AppData/Local/Dizezov/Workspace";
+    return AppFolders::data(setting.environment, setting.home, HostPlatforms::current()) / "Workspace";
 }
 
 MCPJSON skills(const Setting& setting) {

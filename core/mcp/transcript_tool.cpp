@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "base/graphemes.h"
+#include "platform/file_util.h"
 
 namespace rediv::TranscriptTool {
 namespace {
@@ -38,10 +37,13 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
+// The first of `files` that is there. A link counts as missing: like a
+// linked project folder, it could lead out of the project.
 std::optional<std::filesystem::path> firstExisting(std::initializer_list<std::filesystem::path> files) {
     for (const std::filesystem::path& file : files) {
         std::error_code ec;
-        if (std::filesystem::exists(file, ec))
+        const std::filesystem::file_status status = std::filesystem::symlink_status(file, ec);
+        if (!ec && std::filesystem::exists(status) && !std::filesystem::is_symlink(status))
             return file;
     }
     return std::nullopt;
@@ -81,6 +83,9 @@ std::vector<std::string> transcriptClips(const std::filesystem::path& projectDir
         std::filesystem::directory_iterator it(projectDir / folder, ec);
         for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
             const std::string name = it->path().filename().string();
+            std::error_code linkError;
+            if (it->is_symlink(linkError))
+                continue;
             if (name.size() > 5 && name.ends_with(".json"))
                 names.insert(name.substr(0, name.size() - 5));
         }
@@ -90,10 +95,8 @@ std::vector<std::string> transcriptClips(const std::filesystem::path& projectDir
 
 MCPToolResult transcriptFile(const std::filesystem::path& file, std::string_view format, const std::string& label,
                              std::size_t maxChars) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    Result<MCPJSON> value = in ? MCPJSONOps::parse(bytes.str()) : Result<MCPJSON>(Error::io("unreadable"));
+    Result<std::string> bytes = readFileBytes(file);
+    Result<MCPJSON> value = bytes ? MCPJSONOps::parse(*bytes) : Result<MCPJSON>(bytes.error());
     if (!value)
         return MCPToolResult::failure("อ่าน " + file.string() + " ไม่ได้");
     if (format == "json") {
@@ -137,10 +140,13 @@ MCPToolResult getTranscript(const Request& request) {
     const std::filesystem::path& dir = request.projectDir;
     if (request.clip) {
         const std::string& clip = *request.clip;
-        if (!isValidClipName(clip))
+        // An empty name names no clip: it is not found, not malformed.
+        if (!clip.empty() && !isValidClipName(clip))
             return MCPToolResult::failure("ชื่อคลิปไม่ถูกต้อง: " + clip);
         std::optional<std::filesystem::path> file =
-            firstExisting({dir / "work/words" / (clip + ".json"), dir / "analyze/transcripts" / (clip + ".json")});
+            clip.empty() ? std::nullopt
+                         : firstExisting({dir / "work/words" / (clip + ".json"),
+                                          dir / "analyze/transcripts" / (clip + ".json")});
         if (!file)
             return MCPToolResult::failure("ไม่มีบทพูดของคลิป " + clip + " — คลิปที่มี: " + joined(transcriptClips(dir)));
         return transcriptFile(*file, request.format, "คลิป " + clip + " · เวลาในไฟล์ต้นฉบับ (source ms)", kMaxChars);

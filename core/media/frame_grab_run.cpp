@@ -13,9 +13,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs one ffmpeg child and tells whether it left a file at `output`.
-bool runMaking(const std::string& ffmpeg, std::vector<std::string> args, const fs::path& output, double timeout,
-               std::stop_token stop = {}) {
+// Whether `output` names one of `inputs` (the same file by any path).
+bool namesAnInput(const fs::path& output, const std::vector<fs::path>& inputs) {
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(output, error);
+    for (const fs::path& input : inputs) {
+        std::error_code sameError;
+        if (fs::equivalent(output, input, sameError))
+            return true;
+        std::error_code inputError;
+        if (!error && fs::weakly_canonical(input, inputError) == resolved && !inputError)
+            return true;
+    }
+    return false;
+}
+
+// Runs one ffmpeg child and tells whether it left a file at `output`. The
+// stale output is removed first, never when it is one of the inputs.
+bool runMaking(const std::string& ffmpeg, std::vector<std::string> args, const std::vector<fs::path>& inputs,
+               const fs::path& output, double timeout, std::stop_token stop = {}) {
+    if (namesAnInput(output, inputs))
+        return false;
     std::error_code ignored;
     fs::remove(output, ignored);
     ProcessSpec spec(ffmpeg, std::move(args));
@@ -35,7 +53,7 @@ bool jpeg(const fs::path& source, const fs::path& output, std::int64_t maxSide, 
     return runMaking(*ffmpeg,
                      {"-v", "error", "-y", "-i", source.string(), "-frames:v", "1", "-vf", fitScale(maxSide), "-q:v",
                       ffmpegQuality(quality), output.string()},
-                     output, 30);
+                     {source}, output, 30);
 }
 
 std::vector<Still> stills(const fs::path& source, const std::vector<double>& times, const StillSpec& spec,
@@ -51,7 +69,7 @@ std::vector<Still> stills(const fs::path& source, const std::vector<double>& tim
             args.push_back(std::move(seek));
         args.insert(args.end(), {"-i", source.string(), "-frames:v", "1", "-vf", fitScale(spec.maxSide), "-q:v",
                                  ffmpegQuality(spec.quality), output.string()});
-        bool ok = runMaking(*ffmpeg, std::move(args), output, 30, stop);
+        bool ok = runMaking(*ffmpeg, std::move(args), {source}, output, 30, stop);
         if (ok)
             made.push_back({t, output});
     }
@@ -71,7 +89,10 @@ bool sheet(const std::vector<SheetItem>& items, const SheetLayout& layout, const
     std::error_code error;
     if (fontsDirectory && !fs::is_regular_file(*font, error))
         return false;
-    return runMaking(*ffmpeg, sheetArguments(items, layout, output, font), output, 60);
+    std::vector<fs::path> inputs;
+    for (const SheetItem& item : items)
+        inputs.push_back(item.image);
+    return runMaking(*ffmpeg, sheetArguments(items, layout, output, font), inputs, output, 60);
 }
 
 bool sheet(const std::vector<SheetItem>& items, const SheetLayout& layout, const fs::path& output) {

@@ -34,14 +34,25 @@ void setBroken() {
 const char* const kSetupFailed = "หาหน้าคนด้วย Windows ไม่สำเร็จ";
 const char* const kUnreadable = "หาหน้าคนด้วย Windows ไม่ได้";
 
-// The working folder of one call, removed on every path.
+// The working folder of one call, made under the system's temporary folder
+// and removed on every path; `error` tells why it could not be made (a
+// TMPDIR naming a missing folder, a full disk).
 struct WorkFolder {
     fs::path path;
-    explicit WorkFolder(const std::string& prefix)
-        : path(fs::temp_directory_path() / (prefix + UUID::random().uuidString())) {}
+    std::error_code error;
+    explicit WorkFolder(const std::string& prefix) {
+        fs::path temporary = fs::temp_directory_path(error);
+        if (error)
+            return;
+        path = temporary / (prefix + UUID::random().uuidString());
+        fs::create_directories(path, error);
+        if (error)
+            path.clear();
+    }
     ~WorkFolder() {
         std::error_code ignored;
-        fs::remove_all(path, ignored);
+        if (!path.empty())
+            fs::remove_all(path, ignored);
     }
 };
 
@@ -144,8 +155,7 @@ std::optional<Boxes> facesWith(const fs::path& python, const std::vector<fs::pat
     if (listed.empty())
         return Boxes(files.size());
     WorkFolder folder("mv-winrt-");
-    std::error_code error;
-    fs::create_directories(folder.path, error);
+    const std::error_code& error = folder.error;
     const fs::path scriptPath = folder.path / "faces.py", listPath = folder.path / "frames.txt";
     if (error || !writeWhole(scriptPath, script) || !writeWhole(listPath, listing)) {
         DevLog::log(DevLog::Level::warn, "vision", kSetupFailed,
@@ -234,10 +244,10 @@ std::optional<std::vector<std::vector<FaceBox>>> facesInFrames(const std::vector
     if (frames.empty() || !isAvailable())
         return std::nullopt;
     WorkFolder folder("mv-winrt-frames-");
-    std::error_code error;
-    fs::create_directories(folder.path, error);
-    if (error)
+    if (folder.error) {
+        DevLog::log(DevLog::Level::warn, "vision", kSetupFailed, folder.error.message());
         return std::nullopt;
+    }
     std::vector<fs::path> files;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         fs::path file = folder.path / ("f" + std::to_string(i) + ".bmp");

@@ -1,7 +1,10 @@
 #include "platform/file_util.h"
 
 #include <cerrno>
+#include <string>
+#include <vector>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +39,13 @@ bool writeAllBytes(int fd, std::string_view bytes) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
             continue;
+        // A descriptor set non-blocking by whoever shares it: wait until it
+        // takes more rather than lose the rest.
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitForDescriptor(fd, POLLOUT))
+                return false;
+            continue;
+        }
         if (n <= 0)
             return false;
         bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -43,10 +53,42 @@ bool writeAllBytes(int fd, std::string_view bytes) {
     return true;
 }
 
-Result<std::string> readFileBytes(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool waitForDescriptor(int fd, short events) {
+    struct pollfd entry {fd, events, 0};
+    for (;;) {
+        const int ready = ::poll(&entry, 1, -1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready > 0 && (entry.revents & POLLNVAL) == 0;
+    }
+}
+
+Result<int> openRegularFile(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return Error::fromErrno("open", path.string(), errno);
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        int saved = errno;
+        ::close(fd);
+        return Error::fromErrno("stat", path.string(), saved);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Error::io("read " + path.string() + ": not a regular file");
+    }
+    // A regular file never blocks; plain reads from here on.
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+Result<std::string> readFileBytes(const fs::path& path, std::size_t limit) {
+    Result<int> opened = openRegularFile(path);
+    if (!opened)
+        return opened.error();
+    const int fd = *opened;
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -60,6 +102,10 @@ Result<std::string> readFileBytes(const fs::path& path) {
         }
         if (n == 0)
             break;
+        if (static_cast<std::size_t>(n) > limit - bytes.size()) {
+            ::close(fd);
+            return Error::io("read " + path.string() + ": larger than " + std::to_string(limit) + " bytes");
+        }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
@@ -77,6 +123,30 @@ Result<void> createFileExclusively(const fs::path& path, std::string_view bytes,
     if (!written) {
         ::unlink(path.c_str());
         return written.error();
+    }
+    return {};
+}
+
+Result<void> walkTree(const fs::path& root, const std::function<void(const fs::directory_entry&)>& visit) {
+    std::vector<fs::path> pending{root};
+    bool first = true;
+    while (!pending.empty()) {
+        const fs::path folder = std::move(pending.back());
+        pending.pop_back();
+        std::error_code error;
+        fs::directory_iterator it(folder, error);
+        if (error && first)
+            return Error::fromErrno("list", folder.string(), error.value());
+        first = false;
+        std::vector<fs::path> below;
+        for (fs::directory_iterator end; !error && it != end; it.increment(error)) {
+            visit(*it);
+            std::error_code kind;
+            if (it->is_directory(kind) && !it->is_symlink(kind))
+                below.push_back(it->path());
+        }
+        // Depth first, in listing order.
+        pending.insert(pending.end(), below.rbegin(), below.rend());
     }
     return {};
 }

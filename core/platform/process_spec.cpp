@@ -1,6 +1,7 @@
 #include "platform/process_spec.h"
 
 #include <cerrno>
+#include <cmath>
 #include <unistd.h>
 
 namespace rediv {
@@ -66,4 +67,17 @@ Error launchFailed(std::string_view executable, std::string_view reason) {
 }
 
 } // namespace ProcessRunnerError
+ProcessSpec withUsableTimes(ProcessSpec spec) {
+    const ProcessSpec defaults("", {});
+    if (spec.timeout && std::isnan(*spec.timeout))
+        spec.timeout.reset();
+    for (auto [field, fallback] : {std::pair{&spec.killGrace, defaults.killGrace},
+                                   std::pair{&spec.stdoutEOFGrace, defaults.stdoutEOFGrace},
+                                   std::pair{&spec.stderrEOFGrace, defaults.stderrEOFGrace}}) {
+        if (std::isnan(*field))
+            *field = fallback;
+    }
+    return spec;
+}
+
 } // namespace rediv

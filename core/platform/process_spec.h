@@ -80,6 +80,11 @@ struct ProcessSpec {
     Priority priority = Priority::automatic;
 };
 
+// The spec with NaN times put back to their defaults (no time-out, the
+// graces above). Infinite and huge times stay: they mean "no limit", which
+// the timers saturate to.
+ProcessSpec withUsableTimes(ProcessSpec spec);
+
 // What one run of an outside program gave.
 struct ProcessResult {
     bool launched = false;

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/app_folders.h"
 #include "platform/host_platform.h"
 #include "base/json_value.h"
 
@@ -138,7 +139,7 @@ Result<void> mvRecycle(const fs::path& item) {
 }
 
 fs::path appTrashFolder(const fs::path& home) {
-    return HostPlatforms::appDataBase(HostPlatforms::current(), home) / "Dizezov" / "Trash";
+    return AppFolders::data(home) / "Trash";
 }
 
 fs::path appTrashFolder() { return appTrashFolder(homeFolder()); }

@@ -8,13 +8,14 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <locale.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/utf8_repair.h"
 #include "base/uuid.h"
+#include "platform/file_util.h"
 
 namespace rediv::ZipTool {
 
@@ -51,33 +52,53 @@ std::string value(const Command& command, const char* name) {
     return found == command.environment.end() ? std::string() : found->second;
 }
 
-// Adds one entry; a file's bytes are streamed in.
+// Adds one entry; a file's bytes are streamed in. Only a regular file is
+// opened, and without waiting: a FIFO swapped in after the listing fails.
 std::optional<std::string> addEntry(struct archive* a, const std::string& name, const fs::path& file, bool folder) {
+    if (!isValidUTF8(name))
+        return "name is not valid UTF-8: " + repairUTF8(name);
+    int fd = -1;
+    struct stat st {};
+    if (!folder) {
+        Result<int> opened = openRegularFile(file);
+        if (!opened)
+            return opened.error().message;
+        fd = *opened;
+        if (::fstat(fd, &st) != 0) {
+            std::string problem = "read " + file.string() + ": " + std::strerror(errno);
+            ::close(fd);
+            return problem;
+        }
+    }
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } closer{fd};
     EntryHandle entry;
     archive_entry_set_pathname_utf8(entry.e, name.c_str());
-    struct stat st {};
-    if (!folder && ::stat(file.c_str(), &st) != 0)
-        return "read " + file.string() + ": " + std::strerror(errno);
     archive_entry_set_filetype(entry.e, folder ? AE_IFDIR : AE_IFREG);
     archive_entry_set_perm(entry.e, folder ? 0755 : 0644);
     archive_entry_set_size(entry.e, folder ? 0 : st.st_size);
     archive_entry_set_mtime(entry.e, folder ? 0 : st.st_mtime, 0);
     if (archive_write_header(a, entry.e) != ARCHIVE_OK)
-        return archiveError(a, "write " + name);
+        return archiveError(a, "write " + repairUTF8(name));
     if (folder)
         return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return "read " + file.string() + ": " + std::strerror(errno);
     char buffer[65536];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        std::streamsize got = in.gcount();
-        if (got > 0 && archive_write_data(a, buffer, static_cast<std::size_t>(got)) < 0)
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return "read " + file.string() + ": " + std::strerror(errno);
+        if (got == 0)
+            break;
+        if (archive_write_data(a, buffer, static_cast<std::size_t>(got)) < 0)
             return archiveError(a, "write " + name);
     }
-    if (in.bad())
-        return "read " + file.string() + ": " + std::strerror(errno);
     return std::nullopt;
 }
 
@@ -94,9 +115,13 @@ RunResult createArchive(const fs::path& source, const fs::path& zip) {
 
     // Everything below the source, hidden items included, in path order.
     std::vector<fs::directory_entry> items;
+    // A FIFO, socket or device holds no bytes to keep and is left out.
     for (auto it = fs::recursive_directory_iterator(src, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error))
-        items.push_back(*it);
+         it.increment(error)) {
+        std::error_code kind;
+        if (it->is_directory(kind) || it->is_regular_file(kind) || it->is_symlink(kind))
+            items.push_back(*it);
+    }
     if (error)
         return failed("list " + src.string() + ": " + error.message());
     std::sort(items.begin(), items.end(),

@@ -57,6 +57,26 @@ std::filesystem::path temporaryName(const std::filesystem::path& target) {
     return folderOf(target) / ("mv-" + target.filename().string() + "-" + randomHex(12) + ".tmp");
 }
 
+int removeStaleTemporaries(const std::filesystem::path& folder, std::chrono::seconds minimumAge) {
+    namespace fs = std::filesystem;
+    const auto cutoff = fs::file_time_type::clock::now() - minimumAge;
+    int removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code entryError;
+        if (!name.starts_with("mv-") || !name.ends_with(".tmp") || it->is_symlink(entryError) ||
+            !it->is_regular_file(entryError))
+            continue;
+        const fs::file_time_type changed = it->last_write_time(entryError);
+        if (entryError || changed > cutoff)
+            continue;
+        if (fs::remove(it->path(), entryError) && !entryError)
+            ++removed;
+    }
+    return removed;
+}
+
 Result<void> replace(const std::filesystem::path& target, std::string_view bytes, FileIO& io) {
     Result<std::filesystem::path> temp = writeTemporary(target, bytes, io);
     if (!temp)

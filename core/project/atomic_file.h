@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string_view>
 
@@ -27,6 +28,13 @@ namespace AtomicFile {
 
 // The temporary name used beside `target` ("mv-<name>-<random>.tmp").
 std::filesystem::path temporaryName(const std::filesystem::path& target);
+
+// Removes the temporary files of writes that never finished (a process
+// killed mid-write) from `folder`: only regular files named like
+// `temporaryName`'s and last changed more than `minimumAge` ago, so a write
+// still running elsewhere keeps its file. Gives how many went.
+int removeStaleTemporaries(const std::filesystem::path& folder,
+                           std::chrono::seconds minimumAge = std::chrono::minutes(10));
 
 } // namespace AtomicFile
 

@@ -23,6 +23,18 @@ std::string textOr(const JSONValue& object, std::string_view key) {
     return value != nullptr && value->isString() ? value->asString() : std::string();
 }
 
+// A text field of a stored record: missing or null reads as "", anything but
+// text makes the record unreadable, so the lenient reader keeps it raw rather
+// than blank it on the next save.
+Result<std::string> storedText(const JSONValue& object, std::string_view key) {
+    const JSONValue* value = object.find(key);
+    if (value == nullptr || value->isNull())
+        return std::string();
+    if (!value->isString())
+        return Error::invalidInput(std::string(key) + ": expected text");
+    return value->asString();
+}
+
 } // namespace
 
 double ClipVariant::durationSeconds() const {
@@ -64,7 +76,13 @@ Result<VariantPick> JSONCoding<VariantPick>::decode(const JSONValue& json, const
         return start.error();
     if (!end)
         return end.error();
-    return VariantPick{*id, textOr(json, "clip"), *start, *end, textOr(json, "note")};
+    Result<std::string> clip = storedText(json, "clip");
+    if (!clip)
+        return clip.error();
+    Result<std::string> note = storedText(json, "note");
+    if (!note)
+        return note.error();
+    return VariantPick{*id, std::move(*clip), *start, *end, std::move(*note)};
 }
 
 JSONValue JSONCoding<VariantPick>::encode(const VariantPick& pick) {
@@ -85,9 +103,13 @@ Result<ClipVariant> JSONCoding<ClipVariant>::decode(const JSONValue& json, const
         return id.error();
     ClipVariant variant;
     variant.id = *id;
-    variant.title = textOr(json, "title");
-    variant.angle = textOr(json, "angle");
-    variant.why = textOr(json, "why");
+    for (auto [key, field] : {std::pair{"title", &variant.title}, std::pair{"angle", &variant.angle},
+                              std::pair{"why", &variant.why}}) {
+        Result<std::string> text = storedText(json, key);
+        if (!text)
+            return text.error();
+        *field = std::move(*text);
+    }
     variant.picks = decodeLossyArray<VariantPick>(json, "picks", variant.unreadable, decoder).value_or(std::vector<VariantPick>{});
     variant.exportedPath = decodeOr<std::optional<std::string>>(json, "exportedPath", std::nullopt, decoder);
     if (const JSONValue* edited = json.find("edited"); edited != nullptr && !edited->isNull()) {
@@ -99,7 +121,11 @@ Result<ClipVariant> JSONCoding<ClipVariant>::decode(const JSONValue& json, const
         }
     }
     variant.enrichedAt = decodeOr<std::optional<ProjectDate>>(json, "enrichedAt", std::nullopt, decoder);
-    variant.handEdited = decodeOr<bool>(json, "handEdited", false, decoder);
+    // A file with an edited document but no "handEdited" key predates the
+    // flag: the edit is the user's and must survive the next apply.
+    const JSONValue* editedValue = json.find("edited");
+    const bool hasEdited = editedValue != nullptr && !editedValue->isNull();
+    variant.handEdited = decodeOr<bool>(json, "handEdited", hasEdited, decoder);
     variant.needsCaptions = decodeOr<bool>(json, "needsCaptions", false, decoder);
     variant.unreadable.unknownKeys = unknownKeys(json, kVariantKeys);
     return variant;

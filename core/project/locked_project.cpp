@@ -1,5 +1,6 @@
 #include "project/locked_project.h"
 
+#include "project/atomic_file.h"
 #include "project/file_io.h"
 #include "project/project_lock.h"
 #include "project/project_repository.h"
@@ -20,6 +21,8 @@ LockedProject::Opened LockedProject::open(const std::filesystem::path& dir, std:
         waitSeconds > 0 ? ProjectLock::acquire(dir, owner, waitSeconds) : ProjectLock::tryAcquire(dir, owner);
     if (!lock)
         return {Status::locked, nullptr, std::nullopt};
+    // Saves and backups killed half way left their temporary files here.
+    AtomicFile::removeStaleTemporaries(dir);
     // The tolerant load keeps the byte copy of a partly readable file (reused
     // only for the same damage) before this writer can replace it.
     Result<ProjectLoadResult> loaded = ProjectStore::loadChecked(dir, io);

@@ -144,31 +144,34 @@ Result<void> copyInto(const fs::path& source, const fs::path& newDir, const std:
     fs::path root = fs::canonical(source, ec);
     if (ec)
         return copyFailed("เปิดโฟลเดอร์ต้นทางไม่ได้");
-    fs::recursive_directory_iterator it(root, fs::directory_options::none, ec);
-    if (ec)
-        return copyFailed("เปิดโฟลเดอร์ต้นทางไม่ได้");
     std::vector<std::string> jsonFiles;
     std::string rootText = root.string();
-    for (fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
-        if (ec)
-            break;
-        const fs::path& entry = it->path();
+    // A sub-folder that cannot be listed is skipped; the rest is still copied.
+    std::optional<Error> failure;
+    Result<void> walked = walkTree(root, [&](const fs::directory_entry& item) {
+        if (failure)
+            return;
+        const fs::path& entry = item.path();
         std::error_code entryError;
         fs::file_status link = fs::symlink_status(entry, entryError);
         if (entryError || fs::is_symlink(link) || !fs::is_regular_file(link))
-            continue; // links are never copied; folders are walked, not copied
+            return; // links are never copied; folders are walked, not copied
         fs::path real = fs::canonical(entry, entryError);
         if (entryError || !real.string().starts_with(rootText + "/"))
-            continue;
+            return;
         std::string relative = real.string().substr(rootText.size() + 1);
         if (!isCopied(relative, clipNames))
-            continue;
+            return;
         fs::path target = newDir / relative;
         fs::create_directories(target.parent_path(), entryError);
-        if (entryError)
-            return copyFailed(entryError.message());
-        if (!fs::copy_file(real, target, fs::copy_options::none, entryError) || entryError)
-            return copyFailed(entryError ? entryError.message() : "copy " + relative);
+        if (entryError) {
+            failure = copyFailed(entryError.message());
+            return;
+        }
+        if (!fs::copy_file(real, target, fs::copy_options::none, entryError) || entryError) {
+            failure = copyFailed(entryError ? entryError.message() : "copy " + relative);
+            return;
+        }
         result.copiedFiles += 1;
         std::uintmax_t bytes = fs::file_size(real, entryError);
         result.logicalBytes += entryError ? 0 : static_cast<std::int64_t>(bytes);
@@ -176,7 +179,11 @@ Result<void> copyInto(const fs::path& source, const fs::path& newDir, const std:
         std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
         if (extension == ".json" || extension == ".jsonl")
             jsonFiles.push_back(relative);
-    }
+    });
+    if (!walked)
+        return copyFailed("เปิดโฟลเดอร์ต้นทางไม่ได้");
+    if (failure)
+        return *failure;
     std::string oldID = (source.has_filename() ? source : source.parent_path()).filename().string();
     std::vector<std::string> oldDirs{source.string(), rootText};
     for (const std::string& relative : jsonFiles) {

@@ -9,6 +9,7 @@
 #include "base/json_value.h"
 #include "base/url.h"
 #include "project/file_io.h"
+#include "project/project_id.h"
 #include "project/project_store.h"
 
 namespace rediv {
@@ -200,6 +201,11 @@ std::vector<ProjectHeader> recentHeaders(const fs::path& projectsDir, std::size_
     for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         if (skipAppFolders && (name.starts_with("_") || name.starts_with(".")))
+            continue;
+        // The clients' listing holds only what an id can open: a link leading
+        // out of the projects folder is refused by every project tool, so it
+        // is not listed (nor counted) either.
+        if (skipAppFolders && !ProjectID::resolve(projectsDir, name))
             continue;
         entries.push_back(it->path());
     }

@@ -265,13 +265,12 @@ int purgeOld(const fs::path& projectsBase, ProjectDate now, const DiscardAction&
 std::int64_t size(const std::vector<fs::path>& folders) {
     std::int64_t total = 0;
     for (const fs::path& root : folders) {
-        std::error_code ec;
-        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        // A sub-folder that cannot be listed only leaves out its own content.
+        (void)walkTree(root, [&](const fs::directory_entry& item) {
             struct stat info {};
-            if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-                continue;
-            total += static_cast<std::int64_t>(info.st_blocks) * 512;
-        }
+            if (::lstat(item.path().c_str(), &info) == 0 && S_ISREG(info.st_mode))
+                total += static_cast<std::int64_t>(info.st_blocks) * 512;
+        });
     }
     return total;
 }
@@ -304,7 +303,9 @@ std::string names(const std::vector<Item>& items) {
 
 std::string restoredNotice(std::string_view name, std::string_view originalPath, const fs::path& restoredTo) {
     std::string head = "กู้คืน “" + std::string(name) + "” แล้ว";
-    if (restoredTo.string() == originalPath)
+    // Restoring puts the folder back into the projects folder under its own
+    // name; only a changed name means something else stood in the way.
+    if (restoredTo.filename() == fs::path(originalPath).filename())
         return head;
     return head + " — ที่เดิมมีโฟลเดอร์อื่นอยู่ จึงเก็บไว้ที่ " + restoredTo.filename().string();
 }

@@ -36,7 +36,7 @@ std::string lengthLabel(std::int64_t seconds) {
     return std::to_string(seconds / 60) + ":" + (secs.size() < 2 ? "0" : "") + secs + " นาที";
 }
 
-std::int64_t roundHalfAway(double value) { return static_cast<std::int64_t>(std::round(value)); }
+std::int64_t roundHalfAway(double value) { return saturatingRound<std::int64_t>(value); }
 
 } // namespace
 
@@ -72,13 +72,14 @@ double minClipSeconds(const JSONValue& recipe) {
     if (!target)
         return 15;
     std::int64_t tolerance = std::max<std::int64_t>(integerOf(recipe, "targetToleranceSeconds").value_or(0), 0);
-    return std::max(static_cast<double>(*target - tolerance), 5.0);
+    // In doubles: a stored target near the integer range must not overflow.
+    return std::max(static_cast<double>(*target) - static_cast<double>(tolerance), 5.0);
 }
 
 Check check(std::int64_t count, double contentSeconds, bool fromSpeech, const JSONValue& recipe, SplitMode mode) {
     double minimum = minClipSeconds(recipe);
     double content = std::isfinite(contentSeconds) && contentSeconds >= 0 ? contentSeconds : 0;
-    auto fits = static_cast<std::int64_t>(std::floor(content / minimum));
+    auto fits = saturatingCast<std::int64_t>(std::floor(content / minimum));
     if (mode == SplitMode::versions)
         fits = fits <= 0 ? 0 : std::max(fits, count);
     return Check{count, fits, content, minimum, fromSpeech, mode};

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 
+#include "platform/app_folders.h"
 #include "platform/file_util.h"
 #include "platform/home_directory.h"
 #include "runtime/kit_locator.h"
@@ -185,13 +186,7 @@ AppRuntime AppRuntime::resolve(const EnvironmentMap& environment, const fs::path
                 return AppRuntime{expanded};
         }
     }
-    fs::path base;
-    switch (platform) {
-    case HostPlatform::windows: base = fs::path("AppData") / "Local"; break;
-    case HostPlatform::macOS: base = fs::path("Library") / "Application Support"; break;
-    case HostPlatform::linux: base = fs::path(".local") / "share"; break;
-    }
-    return AppRuntime{home / base / "Dizezov" / "Runtime"};
+    return AppRuntime{AppFolders::data(environment, home, platform) / "Runtime"};
 }
 
 fs::path AppRuntime::venvPython(RuntimeComponent component, HostPlatform platform) const {

@@ -9,6 +9,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "platform/app_folders.h"
 #include "platform/file_replace.h"
 #include "platform/file_util.h"
 #include "base/graphemes.h"
@@ -226,7 +227,7 @@ std::optional<std::string> EnvFile::clean(std::string_view pasted) {
 }
 
 bool EnvKeyMigration::isAppOwned(const fs::path& file, const fs::path& home) {
-    std::string folder = KitLinker::physical(home / "AppData" / "Local" / "Dizezov");
+    std::string folder = KitLinker::physical(AppFolders::data(home));
     return KitLinker::physical(file).starts_with(folder + "/");
 }
 

@@ -77,7 +77,7 @@ class EnvKeyMigration final {
 public:
     EnvKeyMigration() = delete;
 
-    // True when the file lies inside <home>/AppData/Local/Dizezov (physical paths).
+    // True when the file lies inside the app's data folder (`AppFolders::data`, physical paths).
     static bool isAppOwned(const std::filesystem::path& file, const std::filesystem::path& home);
     static bool isAppOwned(const std::filesystem::path& file);
 

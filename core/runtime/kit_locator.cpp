@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/app_folders.h"
 #include "platform/file_util.h"
 #include "runtime/kit_linker.h"
 
@@ -33,12 +34,14 @@ std::string_view layoutRawValue(RedivPaths::Layout layout) {
 }
 
 fs::path KitLocator::appSupportWorkspace(const fs::path& home) {
-    return home / "AppData" / "Local" / "Dizezov" / "Workspace";
+    return AppFolders::data(home) / "Workspace";
 }
 
-fs::path KitLocator::kitHome(const fs::path& home) { return home / "AppData" / "Local" / "Dizezov" / "Kit"; }
+fs::path KitLocator::kitHome(const fs::path& home) { return AppFolders::data(home) / "Kit"; }
 
-fs::path KitLocator::defaultDataRoot(const fs::path& home) { return home / "Videos" / "Dizezov"; }
+fs::path KitLocator::defaultDataRoot(const fs::path& home) {
+    return AppFolders::videos(home) / AppFolders::folderName;
+}
 
 std::string KitLocator::expand(std::string_view text, const fs::path& home) {
     if (text == "~")
@@ -79,7 +82,7 @@ bool KitLocator::namesTheAppsOwnWorkspace(std::string_view path, const Environme
         return false;
     if (nonEmptyValue(environment, "REDIV_DATA_ROOT"))
         return false;
-    return normalizedForComparison(path, home) == normalizedForComparison(appSupportWorkspace(home).string(), home);
+    return normalizedForComparison(path, home) == normalizedForComparison((AppFolders::data(environment, home, platform) / "Workspace").string(), home);
 }
 
 std::pair<fs::path, RedivPaths::Layout> KitLocator::dataRoot(const Inputs& inputs) {

@@ -82,8 +82,10 @@ public:
     // "~" alone is the home folder; "~/x" becomes home + "/x"; other text stays.
     static std::string expand(std::string_view text, const std::filesystem::path& home);
 
+    // "Workspace" and "Kit" in the app's data folder (`AppFolders::data`).
     static std::filesystem::path appSupportWorkspace(const std::filesystem::path& home);
     static std::filesystem::path kitHome(const std::filesystem::path& home);
+    // "Dizezov" in the user's videos folder (`AppFolders::videos`).
     static std::filesystem::path defaultDataRoot(const std::filesystem::path& home);
 };
 

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/app_folders.h"
 #include "platform/atomic_file.h"
-#include "platform/home_directory.h"
 #include "platform/process_liveness.h"
 
 namespace rediv {
@@ -70,7 +70,7 @@ Result<std::string> RedivLiveEndpoint::Info::encoded() const { return writeJSON(
 fs::path RedivLiveEndpoint::runDir(const EnvironmentMap& environment) {
     if (auto value = nonEmptyValue(environment, "REDIV_RUN_DIR"))
         return fs::path(*value);
-    return homeDirectory() / "AppData" / "Local" / "Dizezov" / "run";
+    return AppFolders::data() / "run";
 }
 
 fs::path RedivLiveEndpoint::socketPath(const fs::path& runDir) {

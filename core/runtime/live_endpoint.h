@@ -35,7 +35,7 @@ public:
     };
 
     // REDIV_RUN_DIR as written when present and not empty; else
-    // <home>/AppData/Local/Dizezov/run.
+    // "run" in the app's data folder (`AppFolders::data()`).
     static std::filesystem::path runDir(const EnvironmentMap& environment);
     // "rediv.sock" in the folder while under 100 bytes; else a hashed name in
     // the temporary folder.

@@ -19,6 +19,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "base/saturating.h"
 #include "platform/child_processes.h"
 #include "runtime/performance_mode.h"
 #include "runtime/runtime_path.h"
@@ -48,7 +49,9 @@ public:
     }
     bool waitFor(double seconds) {
         std::unique_lock guard(m_lock);
-        return m_cv.wait_for(guard, std::chrono::duration<double>(std::max(seconds, 0.0)), [this] { return m_raised; });
+        const auto until = saturatingAfter<std::chrono::steady_clock>(std::chrono::steady_clock::now(),
+                                                                      std::chrono::duration<double>(seconds));
+        return m_cv.wait_until(guard, until, [this] { return m_raised; });
     }
 
 private:
@@ -325,8 +328,9 @@ std::string describeErrno(int errnum) {
 
 } // namespace
 
-void start(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle, ProcessCallbacks callbacks,
+void start(const ProcessSpec& asked, std::shared_ptr<ProcessHandle> handle, ProcessCallbacks callbacks,
            std::function<void(Outcome)> completion) {
+    const ProcessSpec spec = withUsableTimes(asked);
     auto launch = std::make_shared<Launch>(spec);
     launch->started = Clock::now();
     launch->handle = handle;

@@ -180,7 +180,7 @@ Outcome run(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle, Proc
 
 // Short blocking calls take no keep-awake hold.
 Outcome runSync(const ProcessSpec& spec, std::shared_ptr<ProcessHandle> handle) {
-    ProcessSpec bounded = spec;
+    ProcessSpec bounded = withUsableTimes(spec);
     if (!bounded.timeout)
         bounded.timeout = 10;
     return waitForRun(bounded, std::move(handle), {}, {});

@@ -34,9 +34,9 @@ Result<BackgroundRemoval> JSONCoding<BackgroundRemoval>::decode(const JSONValue&
     if (!json.isObject())
         return typeMismatch("BackgroundRemoval", json);
     BackgroundRemoval removal;
-    (void)recordjson::enumeration(json, "mode", removal.mode);
-    (void)recordjson::enumeration(json, "fill", removal.fill);
-    (void)recordjson::text(json, "colorHex", removal.colorHex);
+    (void)readEnumeration(json, "mode", removal.mode);
+    (void)readEnumeration(json, "fill", removal.fill);
+    (void)readText(json, "colorHex", removal.colorHex);
     return removal;
 }
 

@@ -13,16 +13,16 @@ Result<ColorGrade> JSONCoding<ColorGrade>::decode(const JSONValue& json, const J
     ColorGrade grade;
     for (ColorGrade::Slider slider : EnumCases<ColorGrade::Slider>::all) {
         double value = 0;
-        if (recordjson::number(json, rawValue(slider), value) == recordjson::Read::Ok && std::isfinite(value))
+        if (readNumber(json, rawValue(slider), value) == MemberRead::Ok && std::isfinite(value))
             grade.set(slider, value);
     }
-    if (const JSONValue* word = recordjson::present(json, "filter"); word != nullptr && word->isString()) {
+    if (const JSONValue* word = presentMember(json, "filter"); word != nullptr && word->isString()) {
         grade.filter = enumFromRaw<ColorFilter>(word->asString());
         if (!grade.filter)
             grade.unknownFilter = word->asString();
     }
     double strength = 1;
-    if (recordjson::number(json, "filterStrength", strength) == recordjson::Read::Ok && std::isfinite(strength))
+    if (readNumber(json, "filterStrength", strength) == MemberRead::Ok && std::isfinite(strength))
         grade.filterStrength = std::clamp(strength, 0.0, 1.0);
     return grade;
 }

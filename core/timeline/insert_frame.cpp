@@ -96,12 +96,12 @@ Result<InsertFrame> JSONCoding<InsertFrame>::decode(const JSONValue& json, const
     if (!json.isObject())
         return typeMismatch("InsertFrame", json);
     InsertFrame raw;
-    (void)recordjson::boolean(json, "enabled", raw.enabled);
-    (void)recordjson::text(json, "colorHex", raw.colorHex);
-    (void)recordjson::number(json, "widthPct", raw.widthPct);
-    (void)recordjson::number(json, "cornerPct", raw.cornerPct);
-    (void)recordjson::boolean(json, "shadow", raw.shadow);
-    (void)recordjson::number(json, "shadowStrength", raw.shadowStrength);
+    (void)readBoolean(json, "enabled", raw.enabled);
+    (void)readText(json, "colorHex", raw.colorHex);
+    (void)readNumber(json, "widthPct", raw.widthPct);
+    (void)readNumber(json, "cornerPct", raw.cornerPct);
+    (void)readBoolean(json, "shadow", raw.shadow);
+    (void)readNumber(json, "shadowStrength", raw.shadowStrength);
     return InsertFrame::make(raw.enabled, raw.colorHex, raw.widthPct, raw.cornerPct, raw.shadow,
                              raw.shadowStrength);
 }

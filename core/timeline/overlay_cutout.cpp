@@ -8,8 +8,6 @@
 
 namespace rediv {
 
-using recordjson::Read;
-
 OverlayCutout OverlayCutout::make(std::string sourceURL, bool dieCut, double stroke, std::string colorHex,
                                   bool shadow) {
     OverlayCutout cutout;
@@ -68,19 +66,19 @@ Result<OverlayCutout> JSONCoding<OverlayCutout>::decode(const JSONValue& json, c
     if (!json.isObject())
         return typeMismatch("OverlayCutout", json);
     OverlayCutout cutout;
-    if (recordjson::url(json, "sourceURL", cutout.sourceURL) != Read::Ok)
+    if (readURL(json, "sourceURL", cutout.sourceURL) != MemberRead::Ok)
         return Error::invalidInput("OverlayCutout: missing or unreadable \"sourceURL\"");
     // Every other key falls back to its default on any trouble; the readers
     // leave the default in place unless they succeed.
-    (void)recordjson::boolean(json, "dieCut", cutout.dieCut);
-    (void)recordjson::number(json, "stroke", cutout.stroke);
-    (void)recordjson::text(json, "colorHex", cutout.colorHex);
-    (void)recordjson::boolean(json, "shadow", cutout.shadow);
-    (void)recordjson::number(json, "x", cutout.x);
-    (void)recordjson::number(json, "y", cutout.y);
-    (void)recordjson::number(json, "width", cutout.width);
-    (void)recordjson::number(json, "height", cutout.height);
-    (void)recordjson::number(json, "sourceAspect", cutout.sourceAspect);
+    (void)readBoolean(json, "dieCut", cutout.dieCut);
+    (void)readNumber(json, "stroke", cutout.stroke);
+    (void)readText(json, "colorHex", cutout.colorHex);
+    (void)readBoolean(json, "shadow", cutout.shadow);
+    (void)readNumber(json, "x", cutout.x);
+    (void)readNumber(json, "y", cutout.y);
+    (void)readNumber(json, "width", cutout.width);
+    (void)readNumber(json, "height", cutout.height);
+    (void)readNumber(json, "sourceAspect", cutout.sourceAspect);
     return cutout;
 }
 

@@ -6,8 +6,6 @@
 
 namespace rediv {
 
-using recordjson::Read;
-
 namespace {
 
 Error failedKey(std::string_view key) {
@@ -17,7 +15,7 @@ Error failedKey(std::string_view key) {
 // A key whose bad value fails the item; a missing one keeps the default.
 template <typename T, typename Reader> Result<void> required(Reader read, const JSONValue& json,
                                                              std::string_view key, T& field) {
-    if (read(json, key, field) == Read::Bad)
+    if (read(json, key, field) == MemberRead::Bad)
         return failedKey(key);
     return {};
 }
@@ -25,7 +23,7 @@ template <typename T, typename Reader> Result<void> required(Reader read, const 
 // A key whose bad value gives none.
 template <typename T>
 std::optional<T> optionalValue(const JSONValue& json, std::string_view key, const JSONDecoder& decoder) {
-    const JSONValue* value = recordjson::present(json, key);
+    const JSONValue* value = presentMember(json, key);
     if (value == nullptr)
         return std::nullopt;
     Result<T> read = JSONCoding<T>::decode(*value, decoder);
@@ -65,20 +63,19 @@ std::optional<std::vector<Keyframe>> repairedKeyframes(std::optional<std::vector
 }
 
 Result<void> readCore(const JSONValue& json, OverlayItem& item, const JSONDecoder& decoder) {
-    using namespace recordjson;
-    auto num = [](const JSONValue& j, std::string_view k, double& out) { return number(j, k, out); };
-    auto str = [](const JSONValue& j, std::string_view k, std::string& out) { return text(j, k, out); };
-    auto flag = [](const JSONValue& j, std::string_view k, bool& out) { return boolean(j, k, out); };
+    auto num = [](const JSONValue& j, std::string_view k, double& out) { return readNumber(j, k, out); };
+    auto str = [](const JSONValue& j, std::string_view k, std::string& out) { return readText(j, k, out); };
+    auto flag = [](const JSONValue& j, std::string_view k, bool& out) { return readBoolean(j, k, out); };
 
-    if (uuid(json, "id", item.id) == Read::Bad)
+    if (readUUID(json, "id", item.id) == MemberRead::Bad)
         return failedKey("id");
-    if (enumeration(json, "kind", item.kind) == Read::Bad)
+    if (readEnumeration(json, "kind", item.kind) == MemberRead::Bad)
         return failedKey("kind");
     std::string imageURL;
-    switch (url(json, "imageURL", imageURL)) {
-    case Read::Ok: item.imageURL = imageURL; break;
-    case Read::Bad: return failedKey("imageURL");
-    case Read::Missing: break;
+    switch (readURL(json, "imageURL", imageURL)) {
+    case MemberRead::Ok: item.imageURL = imageURL; break;
+    case MemberRead::Bad: return failedKey("imageURL");
+    case MemberRead::Missing: break;
     }
     for (auto [key, field] : {std::pair<std::string_view, std::string*>{"label", &item.label},
                               {"text", &item.text},
@@ -96,7 +93,7 @@ Result<void> readCore(const JSONValue& json, OverlayItem& item, const JSONDecode
         return r;
     if (Result<void> r = required(flag, json, "hasShadow", item.hasShadow); !r)
         return r;
-    (void)enumeration(json, "titleStyle", item.titleStyle);
+    (void)readEnumeration(json, "titleStyle", item.titleStyle);
     if (Result<void> r = required(str, json, "accentColorHex", item.accentColorHex); !r)
         return r;
     for (auto [key, field] : {std::pair<std::string_view, double*>{"start", &item.start},
@@ -111,18 +108,18 @@ Result<void> readCore(const JSONValue& json, OverlayItem& item, const JSONDecode
     }
     if (Result<void> r = required(flag, json, "linkedToMain", item.linkedToMain); !r)
         return r;
-    if (const JSONValue* cutAway = present(json, "cutAway")) {
+    if (const JSONValue* cutAway = presentMember(json, "cutAway")) {
         Result<OverlayCutAway> read = JSONCoding<OverlayCutAway>::decode(*cutAway, decoder);
         if (!read)
             return failedKey("cutAway");
         item.cutAway = std::move(*read);
     }
-    (void)enumeration(json, "inMotion", item.inMotion);
-    (void)enumeration(json, "outMotion", item.outMotion);
-    (void)enumeration(json, "emphasis", item.emphasis);
+    (void)readEnumeration(json, "inMotion", item.inMotion);
+    (void)readEnumeration(json, "outMotion", item.outMotion);
+    (void)readEnumeration(json, "emphasis", item.emphasis);
     if (Result<void> r = required(num, json, "motionSeconds", item.motionSeconds); !r)
         return r;
-    (void)enumeration(json, "pieceUnit", item.pieceUnit);
+    (void)readEnumeration(json, "pieceUnit", item.pieceUnit);
     if (Result<void> r = required(num, json, "pieceGapSeconds", item.pieceGapSeconds); !r)
         return r;
     return required(str, json, "highlightColorHex", item.highlightColorHex);

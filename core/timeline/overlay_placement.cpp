@@ -5,8 +5,6 @@
 
 namespace rediv {
 
-using recordjson::Read;
-
 namespace OverlayPlacement {
 
 std::string Report::summary() const {
@@ -55,21 +53,21 @@ Error missing(std::string_view type, std::string_view key) {
 
 JSONValue pointJSON(const Point& point) { return JSONValue::Array{point.x, point.y}; }
 
-Read point(const JSONValue& object, std::string_view key, Point& out) {
-    const JSONValue* value = recordjson::present(object, key);
+MemberRead point(const JSONValue& object, std::string_view key, Point& out) {
+    const JSONValue* value = presentMember(object, key);
     if (value == nullptr)
-        return Read::Missing;
+        return MemberRead::Missing;
     if (!value->isArray() || value->asArray().size() != 2 || !value->asArray()[0].isNumber() ||
         !value->asArray()[1].isNumber())
-        return Read::Bad;
+        return MemberRead::Bad;
     out = {value->asArray()[0].asNumber(), value->asArray()[1].asNumber()};
-    return Read::Ok;
+    return MemberRead::Ok;
 }
 
 Result<void> numbers(const JSONValue& json, std::string_view type,
                      std::initializer_list<std::pair<std::string_view, double*>> fields) {
     for (auto [key, field] : fields) {
-        if (recordjson::number(json, key, *field) != Read::Ok)
+        if (readNumber(json, key, *field) != MemberRead::Ok)
             return missing(type, key);
     }
     return {};
@@ -77,7 +75,7 @@ Result<void> numbers(const JSONValue& json, std::string_view type,
 
 Result<std::vector<std::string>> texts(const JSONValue& json, std::string_view type, std::string_view key,
                                        const JSONDecoder& decoder) {
-    const JSONValue* value = recordjson::present(json, key);
+    const JSONValue* value = presentMember(json, key);
     if (value == nullptr)
         return missing(type, key);
     return JSONCoding<std::vector<std::string>>::decode(*value, decoder);
@@ -90,13 +88,13 @@ Result<OverlayPlacement::Move> JSONCoding<OverlayPlacement::Move>::decode(const 
     if (!json.isObject())
         return typeMismatch("Move", json);
     OverlayPlacement::Move move;
-    if (recordjson::uuid(json, "id", move.id) != Read::Ok)
+    if (readUUID(json, "id", move.id) != MemberRead::Ok)
         return missing("Move", "id");
-    if (recordjson::text(json, "text", move.text) != Read::Ok)
+    if (readText(json, "text", move.text) != MemberRead::Ok)
         return missing("Move", "text");
-    if (point(json, "from", move.from) != Read::Ok)
+    if (point(json, "from", move.from) != MemberRead::Ok)
         return missing("Move", "from");
-    if (point(json, "to", move.to) != Read::Ok)
+    if (point(json, "to", move.to) != MemberRead::Ok)
         return missing("Move", "to");
     Result<std::vector<std::string>> reasons = texts(json, "Move", "reasons", decoder);
     if (!reasons)
@@ -127,7 +125,7 @@ Result<OverlayPlacement::ItemCost> JSONCoding<OverlayPlacement::ItemCost>::decod
     if (!json.isObject())
         return typeMismatch("ItemCost", json);
     OverlayPlacement::ItemCost cost;
-    if (recordjson::text(json, "text", cost.text) != Read::Ok)
+    if (readText(json, "text", cost.text) != MemberRead::Ok)
         return missing("ItemCost", "text");
     if (Result<void> r = numbers(json, "ItemCost",
                                  {{"start", &cost.start},
@@ -164,9 +162,9 @@ Result<OverlayPlacement::Report> JSONCoding<OverlayPlacement::Report>::decode(co
     if (!json.isObject())
         return typeMismatch("Report", json);
     OverlayPlacement::Report report;
-    if (recordjson::integer(json, "checked", report.checked) != Read::Ok)
+    if (readInteger(json, "checked", report.checked) != MemberRead::Ok)
         return missing("Report", "checked");
-    if (recordjson::integer(json, "frames", report.frames) != Read::Ok)
+    if (readInteger(json, "frames", report.frames) != MemberRead::Ok)
         return missing("Report", "frames");
     Result<std::vector<OverlayPlacement::Move>> moves = decodeField<std::vector<OverlayPlacement::Move>>(json, "moves", decoder);
     if (!moves)
@@ -177,10 +175,10 @@ Result<OverlayPlacement::Report> JSONCoding<OverlayPlacement::Report>::decode(co
         return unresolved.error();
     report.unresolved = std::move(*unresolved);
     std::string note;
-    switch (recordjson::text(json, "note", note)) {
-    case Read::Ok: report.note = note; break;
-    case Read::Bad: return missing("Report", "note");
-    case Read::Missing: break;
+    switch (readText(json, "note", note)) {
+    case MemberRead::Ok: report.note = note; break;
+    case MemberRead::Bad: return missing("Report", "note");
+    case MemberRead::Missing: break;
     }
     Result<std::vector<std::string>> resized = texts(json, "Report", "resized", decoder);
     if (!resized)

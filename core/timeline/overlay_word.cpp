@@ -6,8 +6,6 @@
 
 namespace rediv {
 
-using recordjson::Read;
-
 namespace {
 
 bool scaleIsOne(double scale) { return std::fabs(scale - 1) < 0.001; }
@@ -44,32 +42,32 @@ Result<OverlayWordColor> JSONCoding<OverlayWordColor>::decode(const JSONValue& v
     if (!value.isObject())
         return Error::invalidInput("OverlayWordColor: not an object");
     OverlayWordColor color;
-    if (recordjson::integer(value, "start", color.start) != Read::Ok)
+    if (readInteger(value, "start", color.start) != MemberRead::Ok)
         return badRecord(kType, "start");
-    if (recordjson::text(value, "word", color.word) != Read::Ok)
+    if (readText(value, "word", color.word) != MemberRead::Ok)
         return badRecord(kType, "word");
     std::string text;
-    switch (recordjson::text(value, "hex", text)) {
-    case Read::Ok: color.hex = text; break;
-    case Read::Bad: return badRecord(kType, "hex");
-    case Read::Missing: break;
+    switch (readText(value, "hex", text)) {
+    case MemberRead::Ok: color.hex = text; break;
+    case MemberRead::Bad: return badRecord(kType, "hex");
+    case MemberRead::Missing: break;
     }
-    switch (recordjson::text(value, "background", text)) {
-    case Read::Ok: color.background = text; break;
-    case Read::Bad: return badRecord(kType, "background");
-    case Read::Missing: break;
+    switch (readText(value, "background", text)) {
+    case MemberRead::Ok: color.background = text; break;
+    case MemberRead::Bad: return badRecord(kType, "background");
+    case MemberRead::Missing: break;
     }
     bool flag = false;
-    switch (recordjson::boolean(value, "italic", flag)) {
-    case Read::Ok: color.italic = flag; break;
-    case Read::Bad: return badRecord(kType, "italic");
-    case Read::Missing: break;
+    switch (readBoolean(value, "italic", flag)) {
+    case MemberRead::Ok: color.italic = flag; break;
+    case MemberRead::Bad: return badRecord(kType, "italic");
+    case MemberRead::Missing: break;
     }
     double number = 0;
-    switch (recordjson::number(value, "scale", number)) {
-    case Read::Ok: color.scale = number; break;
-    case Read::Bad: return badRecord(kType, "scale");
-    case Read::Missing: break;
+    switch (readNumber(value, "scale", number)) {
+    case MemberRead::Ok: color.scale = number; break;
+    case MemberRead::Bad: return badRecord(kType, "scale");
+    case MemberRead::Missing: break;
     }
     return color;
 }
@@ -87,11 +85,11 @@ Result<OverlayWordTime> JSONCoding<OverlayWordTime>::decode(const JSONValue& val
     if (!value.isObject())
         return Error::invalidInput("OverlayWordTime: not an object");
     OverlayWordTime time;
-    if (recordjson::text(value, "text", time.text) != Read::Ok)
+    if (readText(value, "text", time.text) != MemberRead::Ok)
         return badRecord(kType, "text");
-    if (recordjson::number(value, "start", time.start) != Read::Ok)
+    if (readNumber(value, "start", time.start) != MemberRead::Ok)
         return badRecord(kType, "start");
-    if (recordjson::number(value, "end", time.end) != Read::Ok)
+    if (readNumber(value, "end", time.end) != MemberRead::Ok)
         return badRecord(kType, "end");
     return time;
 }

@@ -59,8 +59,7 @@ std::string ProjectCover::exportLine(const std::optional<ProjectCover>& cover) {
 }
 
 Result<ProjectCover> JSONCoding<ProjectCover>::decode(const JSONValue& json, const JSONDecoder&) {
-    using recordjson::Read;
-    if (!json.isObject())
+        if (!json.isObject())
         return typeMismatch("ProjectCover", json);
     const JSONValue* kind = json.find("kind");
     if (kind == nullptr || !kind->isString())

@@ -4,86 +4,77 @@
 
 #include "base/url.h"
 
-namespace rediv::recordjson {
+namespace rediv {
 
-Read number(const JSONValue& object, std::string_view key, double& out) {
-    const JSONValue* value = present(object, key);
+MemberRead readNumber(const JSONValue& object, std::string_view key, double& out) {
+    const JSONValue* value = presentMember(object, key);
     if (value == nullptr)
-        return Read::Missing;
+        return MemberRead::Missing;
     if (!value->isNumber())
-        return Read::Bad;
+        return MemberRead::Bad;
     out = value->asNumber();
-    return Read::Ok;
+    return MemberRead::Ok;
 }
 
-Read boolean(const JSONValue& object, std::string_view key, bool& out) {
-    const JSONValue* value = present(object, key);
+MemberRead readBoolean(const JSONValue& object, std::string_view key, bool& out) {
+    const JSONValue* value = presentMember(object, key);
     if (value == nullptr)
-        return Read::Missing;
+        return MemberRead::Missing;
     if (!value->isBool())
-        return Read::Bad;
+        return MemberRead::Bad;
     out = value->asBool();
-    return Read::Ok;
+    return MemberRead::Ok;
 }
 
-Read text(const JSONValue& object, std::string_view key, std::string& out) {
-    const JSONValue* value = present(object, key);
+MemberRead readText(const JSONValue& object, std::string_view key, std::string& out) {
+    const JSONValue* value = presentMember(object, key);
     if (value == nullptr)
-        return Read::Missing;
+        return MemberRead::Missing;
     if (!value->isString())
-        return Read::Bad;
+        return MemberRead::Bad;
     out = value->asString();
-    return Read::Ok;
+    return MemberRead::Ok;
 }
 
-std::optional<std::int64_t> wholeNumber(const JSONValue& value) {
+std::optional<std::int64_t> jsonWholeNumber(const JSONValue& value) {
     if (!value.isNumber())
         return std::nullopt;
-    double number = value.asNumber();
-    // 2^63 is the first double past the range; -2^63 itself fits.
-    if (!std::isfinite(number) || number != std::trunc(number) || number >= 9223372036854775808.0 ||
-        number < -9223372036854775808.0)
-        return std::nullopt;
-    return static_cast<std::int64_t>(number);
+    return value.asInt64();
 }
 
-Read integer(const JSONValue& object, std::string_view key, std::int64_t& out) {
-    const JSONValue* value = present(object, key);
+MemberRead readInteger(const JSONValue& object, std::string_view key, std::int64_t& out) {
+    const JSONValue* value = presentMember(object, key);
     if (value == nullptr)
-        return Read::Missing;
-    std::optional<std::int64_t> whole = wholeNumber(*value);
+        return MemberRead::Missing;
+    std::optional<std::int64_t> whole = jsonWholeNumber(*value);
     if (!whole)
-        return Read::Bad;
+        return MemberRead::Bad;
     out = *whole;
-    return Read::Ok;
+    return MemberRead::Ok;
 }
 
-Read url(const JSONValue& object, std::string_view key, std::string& out) {
-    const JSONValue* value = present(object, key);
+MemberRead readURL(const JSONValue& object, std::string_view key, std::string& out) {
+    const JSONValue* value = presentMember(object, key);
     if (value == nullptr)
-        return Read::Missing;
+        return MemberRead::Missing;
     if (!value->isString() || !URL::parse(value->asString()))
-        return Read::Bad;
+        return MemberRead::Bad;
     out = value->asString();
-    return Read::Ok;
+    return MemberRead::Ok;
 }
 
-Read uuid(const JSONValue& object, std::string_view key, UUID& out) {
-    const JSONValue* value = present(object, key);
+MemberRead readUUID(const JSONValue& object, std::string_view key, UUID& out) {
+    const JSONValue* value = presentMember(object, key);
     if (value == nullptr)
-        return Read::Missing;
+        return MemberRead::Missing;
     if (!value->isString())
-        return Read::Bad;
+        return MemberRead::Bad;
     std::optional<UUID> parsed = UUID::parse(value->asString());
     if (!parsed)
-        return Read::Bad;
+        return MemberRead::Bad;
     out = *parsed;
-    return Read::Ok;
+    return MemberRead::Ok;
 }
-
-} // namespace rediv::recordjson
-
-namespace rediv {
 
 Error unknownRawValue(std::string_view typeName, const JSONValue& json) {
     return Error::invalidInput("\"" + json.asString() + "\" is not a " + std::string(typeName));

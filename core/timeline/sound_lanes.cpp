@@ -336,7 +336,7 @@ std::size_t TimelineDocument::ensureBackgroundTrack() {
 
 void TimelineDocument::dropUnusedBackgroundTrack() {
     std::optional<std::size_t> index = backgroundIndex();
-    if (!index || !tracks[*index].segments.empty())
+    if (!index || !tracks[*index].holdsNoSegments())
         return;
     for (const TimelineTrack& t : tracks) {
         if (t.kind == TrackKind::audio)

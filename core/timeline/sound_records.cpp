@@ -90,11 +90,11 @@ Result<ForwardDuck> JSONCoding<ForwardDuck>::decode(const JSONValue& json, const
     ForwardDuck duck;
     double value = 0;
     // A NaN clamps to NaN; it counts as unreadable and takes the default.
-    if (recordjson::number(json, "loudLU", value) == recordjson::Read::Ok && !std::isnan(value))
+    if (readNumber(json, "loudLU", value) == MemberRead::Ok && !std::isnan(value))
         duck.loudLU = std::clamp(value, ForwardDuck::loudMin, ForwardDuck::loudMax);
-    if (recordjson::number(json, "dipDB", value) == recordjson::Read::Ok && !std::isnan(value))
+    if (readNumber(json, "dipDB", value) == MemberRead::Ok && !std::isnan(value))
         duck.dipDB = std::clamp(value, ForwardDuck::dipMin, ForwardDuck::dipMax);
-    (void)recordjson::enumeration(json, "speed", duck.speed);
+    (void)readEnumeration(json, "speed", duck.speed);
     return duck;
 }
 

@@ -4,8 +4,6 @@
 
 namespace rediv {
 
-using recordjson::Read;
-
 namespace {
 
 Error unreadable(std::string_view type, std::string_view key) {
@@ -18,17 +16,17 @@ Result<SourcePiece> JSONCoding<SourcePiece>::decode(const JSONValue& json, const
     if (!json.isObject())
         return typeMismatch("SourcePiece", json);
     SourcePiece piece;
-    if (recordjson::url(json, "url", piece.url) != Read::Ok)
+    if (readURL(json, "url", piece.url) != MemberRead::Ok)
         return unreadable("SourcePiece", "url");
-    if (recordjson::number(json, "start", piece.start) != Read::Ok)
+    if (readNumber(json, "start", piece.start) != MemberRead::Ok)
         return unreadable("SourcePiece", "start");
-    if (recordjson::number(json, "end", piece.end) != Read::Ok)
+    if (readNumber(json, "end", piece.end) != MemberRead::Ok)
         return unreadable("SourcePiece", "end");
     UUID id;
-    switch (recordjson::uuid(json, "segmentID", id)) {
-    case Read::Ok: piece.segmentID = id; break;
-    case Read::Bad: return unreadable("SourcePiece", "segmentID");
-    case Read::Missing: break;
+    switch (readUUID(json, "segmentID", id)) {
+    case MemberRead::Ok: piece.segmentID = id; break;
+    case MemberRead::Bad: return unreadable("SourcePiece", "segmentID");
+    case MemberRead::Missing: break;
     }
     return piece;
 }
@@ -45,7 +43,7 @@ JSONValue JSONCoding<SourcePiece>::encode(const SourcePiece& piece) {
 Result<OverlayCutAway> JSONCoding<OverlayCutAway>::decode(const JSONValue& json, const JSONDecoder& decoder) {
     if (!json.isObject())
         return typeMismatch("OverlayCutAway", json);
-    const JSONValue* pieces = recordjson::present(json, "pieces");
+    const JSONValue* pieces = presentMember(json, "pieces");
     if (pieces == nullptr)
         return unreadable("OverlayCutAway", "pieces");
     Result<std::vector<SourcePiece>> list = JSONCoding<std::vector<SourcePiece>>::decode(*pieces, decoder);
@@ -53,7 +51,7 @@ Result<OverlayCutAway> JSONCoding<OverlayCutAway>::decode(const JSONValue& json,
         return list.error();
     OverlayCutAway cutAway;
     cutAway.pieces = std::move(*list);
-    if (recordjson::number(json, "lastStart", cutAway.lastStart) != Read::Ok)
+    if (readNumber(json, "lastStart", cutAway.lastStart) != MemberRead::Ok)
         return unreadable("OverlayCutAway", "lastStart");
     return cutAway;
 }

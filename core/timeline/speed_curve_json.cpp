@@ -3,8 +3,6 @@
 
 namespace rediv {
 
-using recordjson::Read;
-
 JSONValue JSONCoding<SpeedPoint>::encode(const SpeedPoint& point) {
     JSONValue object = JSONValue::object();
     object["x"] = point.x;
@@ -16,9 +14,9 @@ Result<SpeedPoint> JSONCoding<SpeedPoint>::decode(const JSONValue& value, const 
     if (!value.isObject())
         return Error::invalidInput("SpeedPoint: not an object");
     SpeedPoint point;
-    if (recordjson::number(value, "x", point.x) != Read::Ok)
+    if (readNumber(value, "x", point.x) != MemberRead::Ok)
         return Error::invalidInput("SpeedPoint: unreadable \"x\"");
-    if (recordjson::number(value, "speed", point.speed) != Read::Ok)
+    if (readNumber(value, "speed", point.speed) != MemberRead::Ok)
         return Error::invalidInput("SpeedPoint: unreadable \"speed\"");
     return point;
 }
@@ -45,7 +43,7 @@ Result<SpeedCurve> JSONCoding<SpeedCurve>::decode(const JSONValue& value, const 
     // One bad point spoils the whole list, which then reads as empty and
     // sanitises to the flat curve.
     std::vector<SpeedPoint> points;
-    if (const JSONValue* list = recordjson::present(value, "points"); list != nullptr && list->isArray()) {
+    if (const JSONValue* list = presentMember(value, "points"); list != nullptr && list->isArray()) {
         for (const JSONValue& element : list->asArray()) {
             Result<SpeedPoint> point = JSONCoding<SpeedPoint>::decode(element, decoder);
             if (!point) {
@@ -56,15 +54,15 @@ Result<SpeedCurve> JSONCoding<SpeedCurve>::decode(const JSONValue& value, const 
         }
     }
     SpeedCurvePreset preset = SpeedCurvePreset::custom;
-    (void)recordjson::enumeration(value, "preset", preset);
+    (void)readEnumeration(value, "preset", preset);
     double start = 0;
-    if (recordjson::number(value, "domainStart", start) != Read::Ok)
+    if (readNumber(value, "domainStart", start) != MemberRead::Ok)
         start = 0;
     double end = 1;
-    if (recordjson::number(value, "domainEnd", end) != Read::Ok)
+    if (readNumber(value, "domainEnd", end) != MemberRead::Ok)
         end = 1;
     std::optional<bool> muteFast;
-    if (bool flag = false; recordjson::boolean(value, "muteFast", flag) == Read::Ok)
+    if (bool flag = false; readBoolean(value, "muteFast", flag) == MemberRead::Ok)
         muteFast = flag;
     return SpeedCurve(std::move(points), preset, start, end, muteFast);
 }

@@ -16,12 +16,12 @@ Result<TimelineMarker> JSONCoding<TimelineMarker>::decode(const JSONValue& json,
     if (!json.isObject())
         return typeMismatch("TimelineMarker", json);
     TimelineMarker marker;
-    (void)recordjson::uuid(json, "id", marker.id);
-    (void)recordjson::integer(json, "number", marker.number);
-    (void)recordjson::number(json, "start", marker.start);
+    (void)readUUID(json, "id", marker.id);
+    (void)readInteger(json, "number", marker.number);
+    (void)readNumber(json, "start", marker.start);
     marker.end = marker.start;
-    (void)recordjson::number(json, "end", marker.end);
-    (void)recordjson::text(json, "note", marker.note);
+    (void)readNumber(json, "end", marker.end);
+    (void)readText(json, "note", marker.note);
     return marker;
 }
 

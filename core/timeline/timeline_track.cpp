@@ -17,6 +17,11 @@ double endRate(const TimelineSegment& s) { return s.speedCurve ? s.timing().endS
 
 } // namespace
 
+bool TimelineTrack::holdsNoSegments() const {
+    const std::vector<PreservedItem>* setAside = unreadable.preserved("segments");
+    return segments.empty() && (!setAside || setAside->empty()) && !unreadable.values.contains("segments");
+}
+
 std::vector<TimelineSegment> TimelineTrack::activeSegments() const {
     std::vector<TimelineSegment> out;
     for (const TimelineSegment& s : segments) {

@@ -47,6 +47,10 @@ struct TimelineTrack {
     bool isItemRow = false;
     UnreadableJSON unreadable; // what reading could not understand, written back in place
 
+    // No segment, readable or set aside by the lenient reader: only such a
+    // track may be dropped, or the set-aside ones would go with it.
+    bool holdsNoSegments() const;
+
     std::vector<TimelineSegment> activeSegments() const;
     double duration() const;
     bool carriesSound() const { return kind == TrackKind::audio || includesSourceAudio; }

@@ -4,14 +4,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
 #include "base/saturating.h"
+#include "platform/file_util.h"
 
 namespace rediv {
 
@@ -108,14 +107,10 @@ std::vector<TranscriptGroup> TranscriptDocument::toGroups() const {
 }
 
 Result<std::vector<TranscriptGroup>> TranscriptDocument::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return Error::fromErrno("open", file.string(), errno);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        return Error::io("read " + file.string());
-    Result<TranscriptDocument> document = decodeJSONText<TranscriptDocument>(content.str());
+    Result<std::string> content = readFileBytes(file);
+    if (!content)
+        return content.error();
+    Result<TranscriptDocument> document = decodeJSONText<TranscriptDocument>(*content);
     if (!document)
         return document.error();
     return document->toGroups();

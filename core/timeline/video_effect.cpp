@@ -138,36 +138,35 @@ std::string_view rawValue(StabilizeLevel level) {
 }
 
 Result<VideoEffect> JSONCoding<VideoEffect>::decode(const JSONValue& json, const JSONDecoder& decoder) {
-    using recordjson::Read;
-    if (!json.isObject())
+        if (!json.isObject())
         return typeMismatch("VideoEffect", json);
     auto fail = [](std::string_view key) {
         return Error::invalidInput("VideoEffect: unreadable \"" + std::string(key) + "\"");
     };
     VideoEffect effect;
-    if (recordjson::uuid(json, "id", effect.id) == Read::Bad)
+    if (readUUID(json, "id", effect.id) == MemberRead::Bad)
         return fail("id");
-    if (recordjson::enumeration(json, "kind", effect.kind) == Read::Bad)
+    if (readEnumeration(json, "kind", effect.kind) == MemberRead::Bad)
         return fail("kind");
-    if (recordjson::number(json, "start", effect.start) == Read::Bad)
+    if (readNumber(json, "start", effect.start) == MemberRead::Bad)
         return fail("start");
     effect.duration = VideoEffectKinds::defaultDuration(effect.kind);
-    if (recordjson::number(json, "duration", effect.duration) == Read::Bad)
+    if (readNumber(json, "duration", effect.duration) == MemberRead::Bad)
         return fail("duration");
     effect.intensity = VideoEffectKinds::defaultIntensity(effect.kind);
-    if (recordjson::number(json, "intensity", effect.intensity) == Read::Bad)
+    if (readNumber(json, "intensity", effect.intensity) == MemberRead::Bad)
         return fail("intensity");
-    if (double speed = 0; recordjson::number(json, "speed", speed) == Read::Ok)
+    if (double speed = 0; readNumber(json, "speed", speed) == MemberRead::Ok)
         effect.speed = speed;
-    if (recordjson::boolean(json, "linkedToMain", effect.linkedToMain) == Read::Bad)
+    if (readBoolean(json, "linkedToMain", effect.linkedToMain) == MemberRead::Bad)
         return fail("linkedToMain");
-    if (const JSONValue* cutAway = recordjson::present(json, "cutAway")) {
+    if (const JSONValue* cutAway = presentMember(json, "cutAway")) {
         Result<OverlayCutAway> read = JSONCoding<OverlayCutAway>::decode(*cutAway, decoder);
         if (!read)
             return fail("cutAway");
         effect.cutAway = std::move(*read);
     }
-    if (UUID track; recordjson::uuid(json, "trackID", track) == Read::Ok)
+    if (UUID track; readUUID(json, "trackID", track) == MemberRead::Ok)
         effect.trackID = track;
     return effect;
 }

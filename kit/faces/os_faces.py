@@ -2,7 +2,7 @@
 
 Usage: os_faces.py FRAMES_TXT
 
-FRAMES_TXT lists picture paths, one a line (UTF-8). Exactly one line goes to
+FRAMES_TXT lists picture paths, one a line (file system bytes). Exactly one line goes to
 standard output:
   {"ok":true,"frames":[{"faces":[[x,y,w,h],...]},null,...]}
 one entry per listed picture in order (null when that picture could not be
@@ -10,6 +10,7 @@ read), boxes as fractions of the picture with the origin at the top-left and
 at most five decimals; or {"ok":false,"error":"unsupported"} when the face
 analysis is not installed, {"ok":false,"error":"winrt"} for any other failure.
 """
+import os
 import sys
 
 CASCADE = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml"
@@ -28,6 +29,8 @@ def answer(text):
 
 def entry(cv2, detector, path):
     try:
+        if not path:
+            return "null"
         grey = cv2.imread(path, cv2.IMREAD_GRAYSCALE)
         if grey is None:
             return "null"
@@ -56,8 +59,10 @@ def main():
         if detector.empty():
             answer('{"ok":false,"error":"unsupported"}')
             return
-        with open(sys.argv[1], encoding="utf-8") as listing:
-            paths = [line for line in listing.read().split("\n") if line]
+        # Bytes, one path a line: a name that is not UTF-8 or an empty line
+        # costs only its own answer and never shifts the others.
+        with open(sys.argv[1], "rb") as listing:
+            paths = [os.fsdecode(line) for line in listing.read().split(b"\n")]
         entries = [entry(cv2, detector, path) for path in paths]
         answer('{"ok":true,"frames":[' + ",".join(entries) + "]}")
     except Exception:

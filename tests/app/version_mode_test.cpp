@@ -11,6 +11,18 @@ TEST(VersionMode, PrintsOneLineAndExitsZero) {
     EXPECT_EQ(run.out.find('\n'), run.out.size() - 1);
 }
 
+// A reader that closed early does not turn the answer into a broken pipe.
+TEST(VersionMode, AClosedReaderStillExitsZero) {
+    auto run = test::runProgram(
+        {"python3", "-c",
+         "import os, subprocess, sys\n"
+         "r, w = os.pipe()\n"
+         "os.close(r)\n"
+         "print(subprocess.run([sys.argv[1], '--version'], stdout=w, stderr=subprocess.DEVNULL).returncode)\n",
+         test::coreBinary().string()});
+    EXPECT_EQ(run.out, "0\n") << run.err;
+}
+
 TEST(VersionMode, JsonFlagAnywhereGivesTheObject) {
     auto run = test::runProgram({test::coreBinary().string(), "--version", "x", "--json"});
     EXPECT_EQ(run.status, 0);

@@ -1,7 +1,9 @@
 #include "base/json_value.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "support/test_support.h"
 
@@ -21,7 +23,10 @@ const RoundTripCase kRoundTrips[] = {
     {"SlashUnescapedByDefault", R"(["a\/b","c/d"])", R"(["a/b","c/d"])"},
     {"IntegralDoublesAsDigits", "[1080,1080.0,-3.0,0.0,-0.0,1e15,8999999999999999]",
      "[1080,1080,-3,0,0,1000000000000000,8999999999999999]"},
-    {"LargeIntegralsShortestForm", "[9e15,1e16,123456789012345678]", "[9e+15,1e+16,123456789012345680]"},
+    {"LargeIntegralsShortestForm", "[9e15,1e16,1.0e17]", "[9e+15,1e+16,1e+17]"},
+    {"IntegersOf64BitsKeptExact",
+     "[123456789012345678,9007199254740993,-9223372036854775808,9223372036854775807,18446744073709551615]",
+     "[123456789012345678,9007199254740993,-9223372036854775808,9223372036854775807,18446744073709551615]"},
     {"FractionsShortestRoundTrip", "[0.1,29.97,-1.5e-7,1.7976931348623157e308,5e-324]",
      "[0.1,29.97,-1.5e-07,1.7976931348623157e+308,5e-324]"},
     {"IntegersBeyond64Bits", "[18446744073709551616,-9223372036854775809,1e400000000000000000000]", ""},
@@ -141,6 +146,77 @@ TEST(JSONValue, IndexingBuildsObjectsAndFindReadsThem) {
     EXPECT_EQ(value.find("missing"), nullptr);
     EXPECT_EQ(JSONValue(5).find("a"), nullptr);
     EXPECT_EQ(*writeJSON(value), R"({"a":{"b":3},"list":["x"]})");
+}
+
+TEST(JSONValue, NumbersCompareByValueWhateverTheirForm) {
+    EXPECT_EQ(JSONValue(2), JSONValue(2.0));
+    EXPECT_EQ(JSONValue(0), JSONValue(-0.0));
+    EXPECT_NE(JSONValue(2), JSONValue(2.5));
+    // 2^53 + 1 has no double: the nearest double is another number.
+    const std::int64_t odd = 9007199254740993;
+    EXPECT_NE(JSONValue(odd), JSONValue(static_cast<double>(odd)));
+    EXPECT_EQ(JSONValue(std::uint64_t{18446744073709551615u}), JSONValue(18446744073709551615u));
+    EXPECT_NE(JSONValue(std::uint64_t{9223372036854775808u}), JSONValue(9223372036854775807));
+    EXPECT_NE(JSONValue(std::nan("")), JSONValue(std::nan("")));
+    EXPECT_NE(JSONValue(1), JSONValue(true));
+}
+
+struct WholeNumberCase {
+    const char* text;
+    std::optional<std::int64_t> whole;
+};
+
+TEST(JSONValue, AsInt64GivesWholeNumbersThatFit) {
+    const WholeNumberCase cases[] = {
+        {"9007199254740993", 9007199254740993},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775808", std::nullopt},
+        {"-1e19", std::nullopt},
+        {"3.0", 3},
+        {"2.5", std::nullopt},
+        {"1e300", std::nullopt},
+        {"-0.0", 0},
+    };
+    for (const WholeNumberCase& c : cases) {
+        Result<JSONValue> parsed = parseJSON(c.text);
+        ASSERT_OK(parsed);
+        EXPECT_EQ(parsed->asInt64(), c.whole) << c.text;
+    }
+    EXPECT_EQ(JSONValue("7").asInt64(), std::nullopt);
+}
+
+TEST(JSONValue, ExactIntegersSurviveRepeatedWrites) {
+    std::string text = R"({"outside":{"big":9007199254740993,"max":18446744073709551615,"min":-9223372036854775808}})";
+    for (int i = 0; i < 3; ++i) {
+        Result<JSONValue> parsed = parseJSON(text);
+        ASSERT_OK(parsed);
+        Result<std::string> written = writeJSON(*parsed);
+        ASSERT_OK(written);
+        EXPECT_EQ(*written, text);
+        text = *written;
+    }
+}
+
+TEST(JSONValue, ObjectMembersStayInByteOrderWhateverTheInsertOrder) {
+    JSONValue::Object object;
+    for (const char* key : {"m", "b", "ก", "z", "a", "B", ""})
+        object[key] = key;
+    EXPECT_TRUE(object.emplace("m", 1).second == false);  // emplace keeps the member
+    EXPECT_EQ(object.find("m")->second, JSONValue("m"));
+    EXPECT_FALSE(object.insert_or_assign("m", 1).second); // insert_or_assign replaces it
+    EXPECT_EQ(object.find("m")->second, JSONValue(1));
+    EXPECT_EQ(object.erase("z"), 1u);
+    EXPECT_EQ(object.erase("z"), 0u);
+    EXPECT_EQ(object.count("a"), 1u);
+    EXPECT_FALSE(object.contains("zz"));
+    std::string keys;
+    for (const auto& [key, value] : object)
+        keys += key + "|";
+    EXPECT_EQ(keys, "|B|a|b|m|ก|");
+    // Built from members in text order, the last of repeated keys wins.
+    JSONValue::Object parsed = JSONValue::Object::fromMembers({{"b", 1}, {"a", 2}, {"b", 3}, {"a", 4}, {"c", 5}});
+    EXPECT_EQ(*writeJSON(parsed), R"({"a":4,"b":3,"c":5})");
 }
 
 } // namespace

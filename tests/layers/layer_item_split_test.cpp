@@ -1,5 +1,7 @@
 #include "layers/layer_item_split.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "layers/layers_fixture.h"
@@ -185,6 +187,21 @@ TEST(LayerItemSplit, WordColoursFollowTheirSide) {
     EXPECT_EQ(left->front().word, "red");
     ASSERT_EQ(right->size(), 1u);
     EXPECT_EQ(right->front().word, "green");
+    EXPECT_EQ(right->front().start, 0);
+}
+
+// Stored starts at the ends of the 64-bit range still find their word.
+TEST(LayerItemSplit, WordColoursWithExtremeStartsDoNotOverflow) {
+    OverlayItem caption;
+    caption.kind = OverlayKind::caption;
+    caption.text = "red green";
+    caption.wordColors = std::vector<OverlayWordColor>{{std::numeric_limits<std::int64_t>::min(), "red", "FF0000"},
+                                                       {std::numeric_limits<std::int64_t>::max(), "green", "00FF00"}};
+    auto [left, right] = dividedWordColors(caption, "red", "green");
+    ASSERT_TRUE(left && right);
+    ASSERT_EQ(left->size(), 1u);
+    EXPECT_EQ(left->front().start, 0);
+    ASSERT_EQ(right->size(), 1u);
     EXPECT_EQ(right->front().start, 0);
 }
 

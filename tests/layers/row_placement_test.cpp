@@ -181,6 +181,24 @@ TEST(RowPlacement, OverlapsMoveBelowInTheCaptionBlockAndAboveElsewhere) {
     }
 }
 
+// A hand-edited file may repeat an overlay id: the clashing one moves, the
+// other stays, and the fix ends (it used to move the other one forever).
+TEST(RowPlacement, DuplicateIdsStillMoveTheClashingItem) {
+    DocBuilder b;
+    const UUID texts = b.itemRow();
+    b.mainTrack();
+    const UUID shared = b.text(0, 1, texts);
+    b.text(5, 2, texts);
+    b.text(6, 2, texts);
+    b.doc.overlays.back().id = shared;
+    const std::size_t rows = b.doc.tracks.size();
+    EXPECT_EQ(resolveRowOverlaps(b.doc), 1);
+    EXPECT_EQ(b.doc.tracks.size(), rows + 1);
+    EXPECT_EQ(b.doc.overlays[0].trackID, texts);
+    EXPECT_EQ(b.doc.overlays[1].trackID, texts);
+    EXPECT_NE(b.doc.overlays[2].trackID, texts);
+}
+
 TEST(RowPlacement, OverlayOnAVideoClipLeavesTheRow) {
     DocBuilder b;
     const UUID row = b.videoRow({{0, 5}});

@@ -16,12 +16,14 @@ struct Session {
 
 class MCPEndToEnd : public testing::Test {
 protected:
+    // `launcher` (a program and its arguments) starts the binary when given.
     Session run(const std::string& input, std::vector<std::string> env = {},
-                std::vector<std::string> args = {"--mcp"}) {
+                std::vector<std::string> args = {"--mcp"}, const std::vector<std::string>& launcher = {}) {
         env.push_back("HOME=" + m_home.path().string());
         env.push_back("REDIV_MCP_PROJECTS_DIR=" + (m_home.path() / "projects").string());
         env.push_back("REDIV_RUN_DIR=" + (m_home.path() / "run").string());
         args.insert(args.begin(), test::coreBinary().string());
+        args.insert(args.begin(), launcher.begin(), launcher.end());
         test::RunOutput out = test::runProgram(args, input, env);
         Session session{out.status, {}, out.err};
         std::size_t start = 0;
@@ -128,6 +130,46 @@ TEST_F(MCPEndToEnd, EndOfInputDrainsEveryLineLogsAndExitsZero) {
     EXPECT_EQ(s.lines.back(), R"({"id":199,"jsonrpc":"2.0","result":{}})");
     EXPECT_TRUE(s.err.ends_with(" info] stdin closed — exiting\n")) << s.err;
     EXPECT_NE(s.err.find(" info] ready (pid "), std::string::npos);
+}
+
+// A parent may hand over non-blocking pipes: an empty input must be waited
+// for, and a full output must not lose or glue replies.
+TEST_F(MCPEndToEnd, NonBlockingPipesLoseNothing) {
+    const std::string wrapper = R"(
+import os, sys, time
+data = sys.stdin.buffer.read()
+in_r, in_w = os.pipe()
+out_r, out_w = os.pipe()
+os.set_blocking(in_r, False)
+os.set_blocking(out_w, False)
+pid = os.fork()
+if pid == 0:
+    os.dup2(in_r, 0)
+    os.dup2(out_w, 1)
+    os.execv(sys.argv[1], sys.argv[1:])
+os.close(in_r)
+os.close(out_w)
+time.sleep(0.3)
+os.write(in_w, data)
+os.close(in_w)
+time.sleep(0.5)
+out = b""
+while True:
+    piece = os.read(out_r, 65536)
+    if not piece:
+        break
+    out += piece
+sys.stdout.buffer.write(out)
+sys.exit(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]))
+)";
+    std::string input;
+    for (int i = 0; i < 5000; ++i)
+        input += R"({"jsonrpc":"2.0","id":)" + std::to_string(i) + R"(,"method":"ping"})" "\n";
+    Session s = run(input, {}, {"--mcp"}, {"python3", "-c", wrapper});
+    EXPECT_EQ(s.status, 0) << s.err;
+    ASSERT_EQ(s.lines.size(), 5000u) << s.err;
+    for (const std::string& line : s.lines)
+        ASSERT_TRUE(MCPJSONOps::parse(line).ok()) << line;
 }
 
 TEST_F(MCPEndToEnd, WithoutAnyArgumentTheProgramIsTheServer) {

@@ -30,6 +30,24 @@ TEST_F(TranscriptToolTest, RefusesClipNamesThatCouldLeaveTheProject) {
     }
 }
 
+// An empty name and a transcript that is a link (which could lead out of the
+// project) both answer with the not-found text; a hidden ".json" is not read.
+TEST_F(TranscriptToolTest, EmptyNamesAndLinkedTranscriptsAreNotFound) {
+    write("analyze/transcripts/IMG_1.json", R"([{"text":"ของจริง","start":0,"end":1}])");
+    write("work/words/.json", R"([{"text":"ซ่อน","start":0,"end":1}])");
+    test::TempDir outside;
+    test::writeFile(outside / "secret.json", R"([{"text":"ความลับ","start":0,"end":1}])");
+    std::filesystem::create_symlink(outside / "secret.json", m_dir / "work/words/IMG_2.json");
+    for (const char* name : {"", "IMG_2"}) {
+        SCOPED_TRACE(name);
+        Request r = request();
+        r.clip = name;
+        MCPToolResult result = getTranscript(r);
+        EXPECT_TRUE(result.isError);
+        EXPECT_EQ(textOf(result), "ไม่มีบทพูดของคลิป " + std::string(name) + " — คลิปที่มี: IMG_1");
+    }
+}
+
 TEST_F(TranscriptToolTest, ClipPrefersWorkWordsAndReadsTimesFromEitherForm) {
     write("work/words/IMG_1.json",
           R"({"groups":[],"segments":[{"text":"สวัสดี","start":1.2,"end":3.4},)"

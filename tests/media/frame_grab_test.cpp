@@ -7,6 +7,23 @@ namespace {
 
 using namespace FrameGrab;
 
+// An output path that names the input (directly, through "." or a link) is
+// refused before the stale output is removed: the source stays whole.
+TEST(FrameGrab, NeverRemovesTheSourceWhenTheOutputNamesIt) {
+    test::TempDir dir;
+    test::writeFile(dir / "pic.jpg", "source bytes");
+    std::filesystem::create_symlink(dir / "pic.jpg", dir / "link.jpg");
+    const std::filesystem::path source = dir / "pic.jpg";
+    const std::filesystem::path link = dir / "link.jpg";
+    const std::filesystem::path dotted = dir.path() / "." / "pic.jpg";
+    EXPECT_FALSE(jpeg(source, source, 100, 0.8));
+    EXPECT_FALSE(jpeg(source, dotted, 100, 0.8));
+    EXPECT_TRUE(stills(source, {0.0}, StillSpec{}, [&](double) { return link; }).empty());
+    EXPECT_FALSE(sheet({{source, "a"}}, SheetLayout{}, dotted));
+    EXPECT_EQ(test::readFile(source), "source bytes");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
 TEST(FrameGrab, QualityAndScaleTexts) {
     struct Case {
         double quality;

@@ -97,6 +97,31 @@ TEST(WinRTFaces, APathWithALineBreakIsLeftOutOfTheList) {
     EXPECT_EQ(runs(dir), 1);
 }
 
+// The script itself, over a stand-in OpenCV: a name that is not UTF-8 and an
+// empty line each cost only their own answer.
+TEST(WinRTFaces, ScriptAnswersEveryListedPictureInOrder) {
+    test::TempDir dir;
+    test::writeFile(dir / "cv2.py", "import os\n"
+                                    "IMREAD_GRAYSCALE = 0\n"
+                                    "class _Grey:\n    shape = (10, 10)\n"
+                                    "class CascadeClassifier:\n"
+                                    "    def __init__(self, path): pass\n"
+                                    "    def empty(self): return False\n"
+                                    "    def detectMultiScale(self, grey, **options): return [(0, 0, 5, 5)]\n"
+                                    "def imread(path, flag): return _Grey() if os.path.isfile(path) else None\n"
+                                    "def equalizeHist(grey): return grey\n");
+    const std::string odd = (dir / std::string("odd\xff.jpg")).string();
+    test::writeFile(dir / "a.jpg", "x");
+    test::writeFile(odd, "x");
+    test::writeFile(dir / "list.txt", (dir / "a.jpg").string() + "\n" + odd + "\n\n" + (dir / "missing.jpg").string() +
+                                          "\n" + (dir / "a.jpg").string());
+    test::RunOutput run = test::runProgram(
+        {"python3", (test::sourceDir() / "kit/faces/os_faces.py").string(), (dir / "list.txt").string()}, "",
+        {"PYTHONPATH=" + dir.path().string()});
+    const std::string box = R"({"faces":[[0,0,0.5,0.5]]})";
+    EXPECT_EQ(run.out, R"({"ok":true,"frames":[)" + box + "," + box + ",null,null," + box + "]}\n") << run.err;
+}
+
 TEST(WinRTFaces, AnUnreadableAnswerSwitchesTheRoadOff) {
     test::TempDir dir;
     fs::path python = fakeInterpreter(dir, "{\"ok\":false,\"error\":\"unsupported\"}\\n");
@@ -106,6 +131,15 @@ TEST(WinRTFaces, AnUnreadableAnswerSwitchesTheRoadOff) {
     EXPECT_EQ(WinRTFaces::facesWith(python, {dir / "a.jpg"}), std::nullopt);
     EXPECT_EQ(WinRTFaces::facesInFrames({{1, 1, std::vector<std::uint8_t>(4, 0)}}), std::nullopt);
     EXPECT_EQ(runs(dir), 1); // nothing started once broken
+}
+
+TEST(WinRTFaces, AMissingTemporaryFolderAnswersNothing) {
+    test::TempDir dir;
+    fs::path python = fakeInterpreter(dir, "{\"ok\":true,\"frames\":[{\"faces\":[]}]}\\n");
+    test::ScopedEnv tmpdir("TMPDIR", (dir / "missing").string());
+    EXPECT_EQ(WinRTFaces::facesWith(python, {dir / "a.jpg"}), std::nullopt);
+    EXPECT_FALSE(WinRTFaces::isBroken());
+    EXPECT_EQ(runs(dir), 0);
 }
 
 TEST(WinRTFaces, AProgramThatCannotStartLeavesTheFlag) {

@@ -61,6 +61,7 @@ TEST(RecycleBin, AnotherFileSystemIsRefusedNotCopied) {
 TEST(AppTrash, NamesByTheSecondAndNeverOverwrites) {
     test::TempDir dir;
     test::ScopedEnv home("HOME", dir.path().string());
+    test::ScopedEnv dataHome("XDG_DATA_HOME", nullptr);
     test::writeFile(dir / "a/words.json", "1");
     test::writeFile(dir / "b/words.json", "2");
     Result<fs::path> first = mvTrash(dir / "a/words.json");

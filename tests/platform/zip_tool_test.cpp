@@ -1,5 +1,7 @@
 #include "platform/zip_tool.h"
 
+#include <sys/stat.h>
+
 #include "support/test_support.h"
 
 namespace rediv {
@@ -90,6 +92,28 @@ TEST(ZipTool, RefusesHostileEntries) {
         }
         EXPECT_FALSE(fs::is_symlink(dir / "target/link"));
         EXPECT_FALSE(fs::exists("/tmp/rediv-zip-absolute-test.txt"));
+    }
+}
+
+TEST(ZipTool, PackingNeverHangsOrCrashesOnOddEntries) {
+    // A FIFO holds no bytes and is left out; a name that is not UTF-8 is
+    // refused. Either way no temporary file stays beside the archive.
+    {
+        test::TempDir dir;
+        test::writeFile(dir / "src/a.txt", "a");
+        ASSERT_EQ(::mkfifo((dir / "src/pipe").c_str(), 0644), 0);
+        ZipTool::RunResult packed = ZipTool::run(ZipTool::create(dir / "src", dir / "pack.zip"));
+        ASSERT_EQ(packed.status, 0) << packed.output;
+        EXPECT_EQ(entryNames(dir / "pack.zip"), "src/\nsrc/a.txt\n");
+    }
+    {
+        test::TempDir dir;
+        test::writeFile(dir / "src/a.txt", "a");
+        test::writeFile(dir / "src" / std::string("bad\xff\xfename"), "b");
+        ZipTool::RunResult packed = ZipTool::run(ZipTool::create(dir / "src", dir / "pack.zip"));
+        EXPECT_NE(packed.status, 0);
+        EXPECT_NE(packed.output.find("UTF-8"), std::string::npos) << packed.output;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     }
 }
 

@@ -131,6 +131,19 @@ TEST(ProjectDuplicate, FailedCopyRemovesOnlyTheFolderItMade) {
     EXPECT_EQ(ProjectRepository::peek(source.dir)->file.lastPhase, "cut");
 }
 
+// A sub-folder that cannot be listed is skipped; everything else is copied.
+TEST(ProjectDuplicate, AnUnlistableFolderDoesNotStopTheCopy) {
+    Source source;
+    source.analyse();
+    for (const char* folder : {"analyze", "work", "broll", "cache"})
+        test::makeUnlistableFolder(source.dir / folder / "deep");
+    Result<Dup::RunResult> run = Dup::run(source.dir, source.base, projectNow(), std::vector<std::string>{});
+    ASSERT_OK(run);
+    EXPECT_EQ(run->copiedFiles, 4);
+    EXPECT_TRUE(std::filesystem::exists(run->dir / "work/audio/take1.wav"));
+    EXPECT_TRUE(std::filesystem::exists(run->dir / "analyze/plain.json"));
+}
+
 TEST(ProjectDuplicate, LinksAndHiddenFilesAreNotCopied) {
     Source source;
     source.analyse();

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "project/project_id.h"
 #include "project/project_repository.h"
 #include "support/test_support.h"
 
@@ -99,6 +100,20 @@ void writeProject(const std::filesystem::path& dir, const std::string& name, int
     file.name = name;
     file.updatedAt = ProjectDate(std::chrono::seconds(updated));
     ASSERT_OK(ProjectRepository::save(file, dir));
+}
+
+// What the clients' listing shows, a project id can open: a linked folder
+// that leads out of the projects folder is left out.
+TEST(ProjectStore, ClientListingLeavesOutLinksLeadingElsewhere) {
+    test::TempDir root;
+    test::TempDir elsewhere;
+    writeProject(root / "rediv-a", "A", 100);
+    writeProject(elsewhere / "rediv-x", "X", 200);
+    std::filesystem::create_symlink(elsewhere / "rediv-x", root / "rediv-x");
+    std::vector<ProjectHeader> own = ProjectStore::recentHeaders(root.path(), 200, true);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].name, "A");
+    EXPECT_FALSE(ProjectID::resolve(root.path(), "rediv-x").ok());
 }
 
 TEST(ProjectStore, HeadersAreCachedByStampAndForgottenWithTheFolder) {

@@ -133,6 +133,30 @@ TEST(ProjectStore, RenameTrimsStampsAndTellsThreeOutcomes) {
     EXPECT_EQ(renamed->updatedAt, now);
 }
 
+// Temporary files of killed saves and backups go when the project is next
+// opened for writing; a fresh one (a write running now), a link and other
+// names stay.
+TEST(LockedProject, OpeningRemovesStaleTemporaryFiles) {
+    test::TempDir dir;
+    test::writeFile(dir / "project.json", "{}");
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"mv-project.json-0123456789ab.tmp", "mv-project.json.backup-x-0123456789ab.tmp",
+                             "mv-fresh-0123456789ab.tmp", "mv-keep.json", "notes.tmp"}) {
+        test::writeFile(dir / name, "x");
+        if (std::string(name) != "mv-fresh-0123456789ab.tmp")
+            std::filesystem::last_write_time(dir / name, old);
+    }
+    test::writeFile(dir.path().parent_path() / "outside.tmp", "x");
+    std::filesystem::create_symlink(dir.path().parent_path() / "outside.tmp", dir / "mv-link.tmp");
+    LockedProject::Opened opened = LockedProject::open(dir.path(), "Dizezov MCP");
+    ASSERT_EQ(opened.status, LockedProject::Status::opened);
+    EXPECT_FALSE(std::filesystem::exists(dir / "mv-project.json-0123456789ab.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "mv-project.json.backup-x-0123456789ab.tmp"));
+    for (const char* name : {"mv-fresh-0123456789ab.tmp", "mv-keep.json", "notes.tmp", "mv-link.tmp"})
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir / name))) << name;
+    std::filesystem::remove(dir.path().parent_path() / "outside.tmp");
+}
+
 TEST(LockedProject, PartlyReadableProjectIsCopiedBeforeTheWrite) {
     test::TempDir dir;
     std::string original = R"({"mode":"later-mode","futureKey":1})";

@@ -197,6 +197,8 @@ TEST(ProjectTrash, Texts) {
     EXPECT_EQ(Trash::emptyShortNotice(2), "ล้างไม่ครบ — เหลือ 2 โปรเจกต์ที่ย้ายไม่ได้ ลองอีกครั้ง");
     EXPECT_EQ(Trash::deleteTitle("ก"), "ลบโปรเจกต์ “ก”?");
     EXPECT_EQ(Trash::restoredNotice("ก", "/p/x", "/p/x"), "กู้คืน “ก” แล้ว");
+    // From a sub-folder back into the projects folder, nothing in the way.
+    EXPECT_EQ(Trash::restoredNotice("ก", "/p/sub/x", "/p/x"), "กู้คืน “ก” แล้ว");
     EXPECT_EQ(Trash::restoreFailedNotice("busy"), "กู้คืนไม่สำเร็จ: busy");
     EXPECT_EQ(Trash::sizeLabel(0), "Zero KB");
     EXPECT_EQ(Trash::sizeLabel(1'234'567), "1.2 MB");

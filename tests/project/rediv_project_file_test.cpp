@@ -116,6 +116,50 @@ TEST(RedivProjectFile, DamagedValuesGiveExactLinesAndSurviveASave) {
     }
 }
 
+// A variant or pick whose text field holds something else is unreadable: it is
+// kept raw and written back as it was, never blanked.
+TEST(RedivProjectFile, VariantTextFieldsThatAreNotTextAreKeptRaw) {
+    const std::string variantID = "\"11111111-1111-4111-8111-111111111111\"";
+    const std::string pickID = "\"22222222-2222-4222-8222-222222222222\"";
+    for (const char* key : {"title", "angle", "why"}) {
+        SCOPED_TRACE(key);
+        const std::string variants = "[{\"id\":" + variantID + ",\"" + key + "\":{\"th\":\"ชื่อ\"}}]";
+        Decoded read = decode("{\"variants\":" + variants + "}");
+        EXPECT_TRUE(read.file.variants.empty());
+        EXPECT_EQ(read.issues.size(), 1u);
+        EXPECT_EQ(*written(read.file).find("variants"), json(variants));
+    }
+    for (const char* key : {"clip", "note"}) {
+        SCOPED_TRACE(key);
+        const std::string picks = "[{\"id\":" + pickID + ",\"clip\":\"a.mp4\",\"sourceStartMS\":0,"
+                                  "\"sourceEndMS\":1000,\"" + key + "\":7}]";
+        Decoded read = decode("{\"variants\":[{\"id\":" + variantID + ",\"title\":\"t\",\"picks\":" + picks + "}]}");
+        ASSERT_EQ(read.file.variants.size(), 1u);
+        EXPECT_TRUE(read.file.variants[0].picks.empty());
+        EXPECT_EQ(read.issues.size(), 1u);
+        EXPECT_EQ(*written(read.file).find("variants")->asArray()[0].find("picks"), json(picks));
+    }
+}
+
+// An edited document without the "handEdited" key is the user's own edit.
+TEST(RedivProjectFile, AnEditedVariantWithoutTheFlagReadsAsHandEdited) {
+    const std::string variant = "{\"id\":\"11111111-1111-4111-8111-111111111111\",\"title\":\"t\",\"edited\":{}";
+    struct Case {
+        std::string extra;
+        bool handEdited;
+    };
+    for (const Case& c : {Case{"", true}, Case{",\"handEdited\":false", false}, Case{",\"handEdited\":true", true}}) {
+        SCOPED_TRACE(c.extra);
+        Decoded read = decode("{\"variants\":[" + variant + c.extra + "}]}");
+        ASSERT_EQ(read.file.variants.size(), 1u);
+        ASSERT_TRUE(read.file.variants[0].edited);
+        EXPECT_EQ(read.file.variants[0].handEdited, c.handEdited);
+    }
+    Decoded plain = decode(R"({"variants":[{"id":"11111111-1111-4111-8111-111111111111","title":"t"}]})");
+    ASSERT_EQ(plain.file.variants.size(), 1u);
+    EXPECT_FALSE(plain.file.variants[0].handEdited);
+}
+
 TEST(RedivProjectFile, HeldElementsKeepTheirPlaceAroundNewOnes) {
     Decoded read = decode(R"({"clipPaths":["/a.mp4",7,"/b.mp4"]})");
     EXPECT_EQ(read.file.clipPaths, (std::vector<std::string>{"/a.mp4", "/b.mp4"}));

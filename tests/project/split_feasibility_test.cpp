@@ -25,6 +25,16 @@ TEST(SplitFeasibility, MinimumLength) {
     EXPECT_EQ(SplitFeasibility::minClipSeconds(recipe(R"({"targetSeconds":40,"targetToleranceSeconds":-3})")), 40);
 }
 
+// Stored numbers at the ends of the range saturate instead of overflowing.
+TEST(SplitFeasibility, ExtremeStoredNumbersSaturate) {
+    EXPECT_EQ(SplitFeasibility::minClipSeconds(recipe(R"({"targetSeconds":-1e300,"targetToleranceSeconds":10})")), 5);
+    auto huge = SplitFeasibility::check(3, 100, false, recipe(R"({"targetSeconds":1e300})"));
+    EXPECT_TRUE(huge.impossible());
+    EXPECT_TRUE(huge.note().has_value());
+    auto many = SplitFeasibility::check(3, 1e300, false, recipe());
+    EXPECT_EQ(many.fits, std::numeric_limits<std::int64_t>::max());
+}
+
 TEST(SplitFeasibility, TopicsThatFitAndThatFallShort) {
     auto five = SplitFeasibility::check(5, 100, false, recipe());
     EXPECT_TRUE(five.ok());

@@ -179,12 +179,13 @@ TEST_F(EnvFileTest, AFolderInTheBackupsPlaceIsReplacedOnlyWhenEmpty) {
 
 TEST_F(EnvFileTest, AppOwnershipIsDecidedByPhysicalPaths) {
     test::TempDir home;
-    fs::path folder = home / "AppData" / "Local" / "Dizezov";
+    test::ScopedEnv dataHome("XDG_DATA_HOME", nullptr);
+    fs::path folder = home / ".local" / "share" / "Dizezov";
     fs::create_directories(folder / "Workspace");
     fs::create_directory_symlink(folder / "Workspace", home / "link");
     EXPECT_TRUE(EnvKeyMigration::isAppOwned(home / "link" / ".env", home.path()));
     EXPECT_TRUE(EnvKeyMigration::isAppOwned(folder / "Workspace" / ".env", home.path()));
-    EXPECT_FALSE(EnvKeyMigration::isAppOwned(home / "AppData" / "Local" / "DizezovOther" / ".env", home.path()));
+    EXPECT_FALSE(EnvKeyMigration::isAppOwned(home / ".local" / "share" / "DizezovOther" / ".env", home.path()));
     EXPECT_FALSE(EnvKeyMigration::isAppOwned(folder, home.path()));
 }
 

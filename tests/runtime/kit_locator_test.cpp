@@ -14,6 +14,12 @@ void makeKit(const fs::path& folder) {
     test::writeFile(folder / "CLAUDE.md", "# kit\n");
 }
 
+// The app's folders of a home without XDG folders of its own.
+struct PlainFolders {
+    test::ScopedEnv data{"XDG_DATA_HOME", nullptr};
+    test::ScopedEnv config{"XDG_CONFIG_HOME", nullptr};
+};
+
 KitLocator::Inputs inputsAt(const fs::path& home, EnvironmentMap environment = {}) {
     KitLocator::Inputs inputs;
     inputs.home = home;
@@ -23,6 +29,7 @@ KitLocator::Inputs inputsAt(const fs::path& home, EnvironmentMap environment = {
 
 TEST(KitLocator, EnvironmentKitWinsWithoutBeingChecked) {
     test::TempDir home;
+    PlainFolders folders;
     auto inputs = inputsAt(home.path(), {{"REDIV_KIT_ROOT", "/nowhere/kit"}});
     KitResolution resolution = KitLocator::resolve(inputs);
     ASSERT_FALSE(resolution.needsSetup());
@@ -30,7 +37,7 @@ TEST(KitLocator, EnvironmentKitWinsWithoutBeingChecked) {
     EXPECT_EQ(resolution.found->kitRoot, "/nowhere/kit");
     EXPECT_EQ(resolution.found->dataRoot, "/nowhere/kit/output");
     EXPECT_EQ(resolution.found->layout, RedivPaths::Layout::kitOutput);
-    EXPECT_EQ(resolution.found->kitHome, home.path() / "AppData/Local/Dizezov/Kit");
+    EXPECT_EQ(resolution.found->kitHome, home.path() / ".local/share/Dizezov/Kit");
     EXPECT_EQ(resolution.found->projectsDir(), "/nowhere/kit/output/dizezov");
     EXPECT_EQ(resolution.found->devlogsDir(), "/nowhere/kit/output/dizezov/_devlogs");
 }
@@ -59,12 +66,13 @@ TEST(KitLocator, EnvironmentDataRootGivesItsOwnLayout) {
 
 TEST(KitLocator, EmptyKitRootCountsAsUnset) {
     test::TempDir home;
+    PlainFolders folders;
     auto inputs = inputsAt(home.path(), {{"REDIV_KIT_ROOT", ""}});
     KitResolution resolution = KitLocator::resolve(inputs);
     ASSERT_TRUE(resolution.needsSetup());
     EXPECT_EQ(resolution.tried, std::vector<fs::path>{KitLocator::appSupportWorkspace(home.path())});
     RedivPaths fallback = KitLocator::paths(resolution, inputs);
-    EXPECT_EQ(fallback.kitRoot, home.path() / "AppData/Local/Dizezov/Workspace");
+    EXPECT_EQ(fallback.kitRoot, home.path() / ".local/share/Dizezov/Workspace");
     EXPECT_EQ(fallback.dataRoot, home.path() / "Videos/Dizezov");
     EXPECT_EQ(fallback.layout, RedivPaths::Layout::dataRoot);
 }
@@ -83,6 +91,7 @@ TEST(KitLocator, AppWorkspaceKitTakesItsDataRootFromTheSettingsAlone) {
 
 TEST(KitLocator, LegacyDataRootOnlyWhenItExists) {
     test::TempDir home;
+    PlainFolders folders;
     auto inputs = inputsAt(home.path());
     inputs.defaultsLegacyDataRoot = (home.path() / "missing").string();
     EXPECT_EQ(KitLocator::dataRoot(inputs).first, home.path() / "Videos/Dizezov");

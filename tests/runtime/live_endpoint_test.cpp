@@ -13,8 +13,11 @@ namespace fs = std::filesystem;
 TEST(RedivLiveEndpoint, RunFolderIsTakenAsWritten) {
     test::TempDir home;
     test::ScopedEnv homeVar("HOME", home.path().string());
-    EXPECT_EQ(RedivLiveEndpoint::runDir({}), home.path() / "AppData/Local/Dizezov/run");
-    EXPECT_EQ(RedivLiveEndpoint::runDir({{"REDIV_RUN_DIR", ""}}), home.path() / "AppData/Local/Dizezov/run");
+    test::ScopedEnv dataHome("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(RedivLiveEndpoint::runDir({}), home.path() / ".local/share/Dizezov/run");
+    EXPECT_EQ(RedivLiveEndpoint::runDir({{"REDIV_RUN_DIR", ""}}), home.path() / ".local/share/Dizezov/run");
+    test::ScopedEnv otherDataHome("XDG_DATA_HOME", (home.path() / "data").string());
+    EXPECT_EQ(RedivLiveEndpoint::runDir({}), home.path() / "data/Dizezov/run");
     EXPECT_EQ(RedivLiveEndpoint::runDir({{"REDIV_RUN_DIR", " runs "}}), fs::path(" runs "));
 }
 

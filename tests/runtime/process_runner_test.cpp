@@ -2,6 +2,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <limits>
 #include <sys/resource.h>
 #include <thread>
 
@@ -190,6 +191,31 @@ TEST(ProcessRunner, TimeOutsKillPolitelyThenByForce) {
         EXPECT_EQ(result.exitCode, 128 + c.signal);
         EXPECT_FALSE(result.succeeded());
     }
+}
+
+// A stored time-out or grace of 1e10 s or infinity means "no limit", NaN its
+// default: none of them may kill a child that ends by itself.
+TEST(ProcessRunner, HugeInfiniteAndNaNTimesDoNotKillAtOnce) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double value : {1e10, inf, nan, 1e300}) {
+        SCOPED_TRACE(value);
+        ProcessSpec spec = shell("sleep 0.3; exit 3");
+        spec.timeout = value;
+        spec.killGrace = value;
+        spec.stdoutEOFGrace = value;
+        spec.stderrEOFGrace = value;
+        ProcessResult result = runOK(spec);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_FALSE(result.killedBySignal);
+        EXPECT_EQ(result.exitCode, 3);
+    }
+    EXPECT_EQ(withUsableTimes(ProcessSpec("x", {})).killGrace, 3);
+    ProcessSpec odd("x", {});
+    odd.timeout = nan;
+    odd.killGrace = nan;
+    EXPECT_FALSE(withUsableTimes(odd).timeout);
+    EXPECT_EQ(withUsableTimes(odd).killGrace, 3);
 }
 
 TEST(ProcessRunner, ASignalDeathIsNeverSuccess) {

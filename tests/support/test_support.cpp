@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -38,6 +39,10 @@ TempDir::~TempDir() {
     std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
                                  ignored);
     std::filesystem::remove_all(m_path, ignored);
+    // A tree deeper than a path can name (makeUnlistableFolder) needs rm,
+    // which walks by descriptor.
+    if (std::filesystem::exists(m_path, ignored))
+        runProgram({"rm", "-rf", "--", m_path.string()});
 }
 
 ScopedEnv::ScopedEnv(std::string name, const std::string* value) : m_name(std::move(name)) {
@@ -69,6 +74,23 @@ void writeFile(const std::filesystem::path& path, const std::string& content) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
+}
+
+void makeUnlistableFolder(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path);
+    const std::string name(200, 'd');
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::size_t length = path.string().size();
+    while (length <= 4096 + name.size()) {
+        ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+        int inner = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        ASSERT_GE(inner, 0);
+        fd = inner;
+        length += name.size() + 1;
+    }
+    ::close(fd);
 }
 
 std::filesystem::path mediaDir() { return REDIV_TEST_MEDIA_DIR; }

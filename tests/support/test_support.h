@@ -64,6 +64,11 @@ private:
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& content);
 
+// Makes the folder `path` and, inside it, a chain of folders so deep that the
+// innermost cannot be listed by its path (too long a name), which fails even
+// for root, unlike a folder without permissions.
+void makeUnlistableFolder(const std::filesystem::path& path);
+
 // Folder of the media that the "media" fixture makes (clip.mp4, silent.mp4,
 // picture.jpg, tone.wav).
 std::filesystem::path mediaDir();

@@ -412,6 +412,31 @@ const EditCase kMainCases[] = {
 
 TEST(TimelineDocumentOverlays, MainTrackTable) { test::runEditCases(kMainCases); }
 
+// A track whose readable segments are gone still carries what the lenient
+// reader set aside on it (an unreadable element, or a "segments" value that is
+// not a list): dropping the track would lose them on the next save.
+TEST(TimelineDocumentOverlays, TracksHoldingSetAsideSegmentsStay) {
+    const auto setAside = [](TimelineTrack& track, bool asList) {
+        if (asList)
+            track.unreadable.items["segments"].push_back(PreservedItem{1, JSONValue("not a segment")});
+        else
+            track.unreadable.values["segments"] = JSONValue(7);
+    };
+    for (bool asList : {true, false}) {
+        SCOPED_TRACE(asList ? "set-aside element" : "value that is not a list");
+        TimelineDocument lowered = mainAndLoneInsert();
+        setAside(lowered.tracks[0], asList);
+        ASSERT_TRUE(lowered.lowerToMain(segmentID(lowered, 0, 0), 0));
+        ASSERT_EQ(lowered.tracks.size(), 2u);
+        EXPECT_FALSE(lowered.tracks[0].unreadable.isEmpty());
+
+        TimelineDocument background = test::mainTrackDocument({10});
+        setAside(background.tracks[background.ensureBackgroundTrack()], asList);
+        background.dropUnusedBackgroundTrack();
+        EXPECT_TRUE(background.backgroundIndex());
+    }
+}
+
 TEST(TimelineDocumentOverlays, InsertOnMainGoesBeforeTheNextCentre) {
     TimelineDocument d = test::mainTrackDocument({4, 4});
     std::optional<UUID> front = d.insertOnMain("file:///clips/n.mp4", -1, 2, 1.9, "ใหม่");

@@ -4,6 +4,7 @@
 // 36 video effects (two of each drawn kind),
 // then renders a 2-second 1080×1920 export of three clips with FFmpeg and
 // prints both times: planning must stay a small fraction of encoding.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,10 @@ bool run(const std::vector<std::string>& argv) {
     args.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+        // FFmpeg's progress lines are not part of the report.
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+            dup2(null, 1);
         execvp(args[0], args.data());
         _exit(127);
     }

@@ -100,9 +100,7 @@ int frameCount(const std::filesystem::path& video) {
     }
 }
 
-namespace {
-
-int depthOf(const std::string& expression) {
+int expressionDepth(const std::string& expression) {
     int depth = 0;
     int deepest = 0;
     for (char c : expression) {
@@ -113,8 +111,6 @@ int depthOf(const std::string& expression) {
     }
     return deepest;
 }
-
-} // namespace
 
 std::vector<std::string> structuralProblems(const FFmpegExport::Plan& plan, std::size_t titleStreams) {
     std::vector<std::string> problems;
@@ -150,16 +146,14 @@ std::vector<std::string> structuralProblems(const FFmpegExport::Plan& plan, std:
             ++made[chain.substr(open + 1, tail - open - 2)];
             tail = open;
         }
-        if (chain.find("xfade") != std::string::npos && chain.find("st(") != std::string::npos) {
-            const std::size_t expr = chain.find("xfade");
-            if (chain.find("st(", expr) != std::string::npos)
-                problems.push_back("st( in an xfade expression");
-        }
+        if (const std::size_t xfade = chain.find("xfade="); xfade != std::string::npos &&
+                                                            chain.find("st(", xfade) != std::string::npos)
+            problems.push_back("st( in an xfade expression");
         for (std::size_t q = chain.find('\''); q != std::string::npos;) {
             const std::size_t e = chain.find('\'', q + 1);
             if (e == std::string::npos)
                 break;
-            if (depthOf(chain.substr(q + 1, e - q - 1)) >= 90)
+            if (expressionDepth(chain.substr(q + 1, e - q - 1)) >= 90)
                 problems.push_back("expression deeper than 90");
             q = chain.find('\'', e + 1);
         }

@@ -44,6 +44,9 @@ int frameCount(const std::filesystem::path& video);
 // Runs ffmpeg with the arguments after "-nostdin -hide_banner -loglevel error -y"; true on success.
 bool ffmpeg(const std::vector<std::string>& arguments);
 
+// The deepest nesting of parentheses in an expression.
+int expressionDepth(const std::string& expression);
+
 // The checks every plan must pass: each label made once and used once (but
 // vout and aout), input numbers in range, no "st(" in xfade expressions, and
 // expression depth under 90. Empty when the graph is sound.

@@ -6,6 +6,7 @@
 #include "export/export_paths.h"
 #include "export/keyframe_expression.h"
 #include "export/mattes.h"
+#include "export_fixture.h"
 #include "timeline/color_grade_lut.h"
 #include "timeline/timeline_segment.h"
 
@@ -67,15 +68,7 @@ TEST(Keyframed, ManyKeysStayShallow) {
         s.keyframes.push_back(Keyframe{UUID::random(), KeyframeProperty::scale, i * 0.1, i % 2 ? 1.0 : 0.5,
                                        KeyframeEasing::easeInOut});
     const std::string e = *keyframed(s, KeyframeProperty::scale, 0, "T").animated;
-    int depth = 0;
-    int deepest = 0;
-    for (char c : e) {
-        if (c == '(')
-            deepest = std::max(deepest, ++depth);
-        else if (c == ')')
-            --depth;
-    }
-    EXPECT_LT(deepest, 90);
+    EXPECT_LT(test::expressionDepth(e), 90);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "agents/guard_mode.h"
 #include "app/version_mode.h"
 #include "kit/kit_pack_cli.h"
 #include "kit/kit_vault.h"
@@ -19,8 +20,6 @@ namespace {
 // A mode whose work has not been built says so on one line and fails: a
 // caller must never mistake an absent mode for a finished job.
 constexpr int kNotAvailableStatus = 69;
-// The agents' hooks read exit status 2 as "refused" and show the reason.
-constexpr int kGuardRefusedStatus = 2;
 
 int notAvailable(std::string_view what) {
     std::fprintf(stderr, "rediv-core: %.*s is not available in this build\n", static_cast<int>(what.size()),
@@ -34,16 +33,6 @@ template <std::size_t N> struct Literal {
 };
 
 template <Literal Flag> int unavailableMode(const std::vector<std::string>&) { return notAvailable(Flag.value); }
-
-// Until the agent fence exists, a guard that cannot judge refuses: a guard
-// that allowed by default would let every write and command through.
-template <Literal Flag> int refusingGuard(const std::vector<std::string>&) {
-    std::fprintf(stderr,
-                 "rediv-core: %s is not available in this build, so the request is refused "
-                 "(ตัวกันยังไม่พร้อม จึงไม่อนุญาต)\n",
-                 Flag.value);
-    return kGuardRefusedStatus;
-}
 
 int versionMode(const std::vector<std::string>& args) {
     // A reader that leaves early (`--version | true`) does not change the
@@ -66,8 +55,8 @@ using T = ModeRoute::Test;
 const std::vector<ModeRoute>& routes() {
     static const std::vector<ModeRoute> table = {
         {"--version", T::firstArgument, "BuildCommit::runCLI", versionMode},
-        {"--write-guard", T::firstArgument, "WriteGuard::run", refusingGuard<"--write-guard">},
-        {"--command-guard", T::firstArgument, "CommandGuard::run", refusingGuard<"--command-guard">},
+        {"--write-guard", T::firstArgument, "WriteGuard::run", GuardMode::runWriteGuard},
+        {"--command-guard", T::firstArgument, "CommandGuard::run", GuardMode::runCommandGuard},
         {"--selftest", T::anywhere, "PlatformSelfTest::run", unavailableMode<"--selftest">},
         {"--export", T::firstArgument, "FFmpegExport::runCLI", unavailableMode<"--export">},
         {"--aicut", T::firstArgument, "HeadlessAICut::runCLI", unavailableMode<"--aicut">},

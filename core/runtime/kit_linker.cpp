@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/file_links.h"
+
 namespace rediv {
 
 namespace fs = std::filesystem;
@@ -29,14 +31,13 @@ std::string KitLinker::physical(const fs::path& location) {
 namespace {
 
 // The parent folder of a link's target, the target read relative to the link's
-// own folder.
+// own folder. A link is a symbolic link or a copy the platform layer recorded
+// in its link record where no link could be made.
 std::optional<fs::path> parentOfLinkTarget(const fs::path& link) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(link, ec)))
+    std::optional<std::string> destination = FileLinks::destination(link);
+    if (!destination)
         return std::nullopt;
-    fs::path target = fs::read_symlink(link, ec);
-    if (ec)
-        return std::nullopt;
+    fs::path target = *destination;
     if (target.is_relative())
         target = link.parent_path() / target;
     return standardizedPath(target).parent_path();
@@ -45,8 +46,6 @@ std::optional<fs::path> parentOfLinkTarget(const fs::path& link) {
 } // namespace
 
 fs::path KitLinker::vendorRoot(const fs::path& kitRoot) {
-    // FIXME: the platform layer's link records (links copied where no link
-    // could be made) are not consulted yet; real links are.
     if (auto parent = parentOfLinkTarget(kitRoot / ".agents"))
         return *parent;
     std::error_code ec;

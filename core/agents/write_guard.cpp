@@ -130,7 +130,7 @@ Decision decide(std::string_view input, const std::vector<std::string>& allowed,
         current = parent;
     }
     if (std::any_of(missing.begin(), missing.end(), [](const std::string& n) { return n == ".." || n == "."; }))
-        return refuse(p0 + " - relative parts blocked");
+        return {false, "Dizezov: " + p0 + " - relative parts blocked"};
 
     std::optional<std::string> resolved = view.resolve(current);
     if (!resolved)

@@ -77,7 +77,10 @@ while (!-e $q) {
     unshift @rest, $name if $name ne '';
     $q = $parent;
 }
-block("$p - relative parts blocked") if grep { $_ eq '..' || $_ eq '.' } @rest;
+if (grep { $_ eq '..' || $_ eq '.' } @rest) {
+    print STDERR "Dizezov: $p - relative parts blocked";
+    exit 2;
+}
 
 my $real = realpath($q);
 block("cannot resolve $p") unless defined $real;

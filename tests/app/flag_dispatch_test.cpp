@@ -54,17 +54,21 @@ TEST_P(FlagDispatchMatrix, RunsTheFirstMatchingModeOrTheServer) {
 INSTANTIATE_TEST_SUITE_P(Table, FlagDispatchMatrix, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FlagDispatch, GuardsRefuseWithStatusTwoAndAReason) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--write-guard"}, {"--command-guard"}, {"--write-guard", "--selftest"}}) {
-        SCOPED_TRACE(args[0]);
+TEST(FlagDispatch, GuardsAnswerBeforeAnyOtherMode) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    for (const Row& row : std::vector<Row>{
+             {{"--write-guard"}, "Dizezov: no file path - blocked"},
+             {{"--command-guard"}, "Dizezov: command guard misconfigured - blocked"},
+             {{"--write-guard", "--selftest"}, "Dizezov: no file path - blocked"}}) {
+        SCOPED_TRACE(row.args[0]);
         std::vector<std::string> argv{test::coreBinary().string()};
-        argv.insert(argv.end(), args.begin(), args.end());
+        argv.insert(argv.end(), row.args.begin(), row.args.end());
         const test::RunOutput run = test::runProgram(argv, R"({"tool_name":"Write"})");
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find(args[0] + " is not available in this build, so the request is refused"),
-                  std::string::npos)
-            << run.err;
+        EXPECT_EQ(run.err, row.err);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/json_value.h"
 #include "platform/atomic_file.h"
 #include "runtime/dev_log.h"
 #include "base/graphemes.h"
@@ -304,9 +305,8 @@ std::string DevLogRun::timelineLabel(const RedivRunEvent& event) {
             return "text\t" + std::to_string(characters(e.text)) + " chars";
         }
         std::string operator()(const RedivRunEvent::ToolStarted& e) const {
-            // FIXME: append "\t" and the stage label (ClaudeEventParser's
-            // stageLabel for the tool and detail) once the agent runtime exists.
-            return "tool\t" + e.name;
+            std::optional<std::string> stage = runStageLabel(e.detail);
+            return "tool\t" + e.name + (stage ? "\t" + *stage : "");
         }
         std::string operator()(const RedivRunEvent::ToolFinished& e) const {
             return e.failure ? "tool-end\tfailed" : "tool-end";

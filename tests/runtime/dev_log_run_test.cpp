@@ -111,10 +111,10 @@ TEST(DevLogRun, RecordsTheRunAndSummarisesItOnce) {
     run->stderr(" line without end");
     run->timeline({RedivRunEvent::SessionStarted{"s"}});
     run->timeline({RedivRunEvent::AssistantText{"สวัสดี"}});
-    run->timeline({RedivRunEvent::ToolFinished{"Bash", std::string("exit 1")}});
+    run->timeline({RedivRunEvent::ToolFinished{"Bash", ToolFailure{ToolFailure::ExitCode{1, std::nullopt}}}});
     run->timeline({RedivRunEvent::Ignored{}});
-    run->timeline({RedivRunEvent::Finished{RedivRunResult{std::string("s2"), 0.25, 1234, false}}});
-    run->finish(0, false, false, std::nullopt, RedivRunResult{std::string("s2"), 0.25, 1234, false}, true);
+    run->timeline({RedivRunEvent::Finished{RedivRunResult{.costUSD = 0.25, .durationMS = 1234, .sessionID = std::string("s2")}}});
+    run->finish(0, false, false, std::nullopt, RedivRunResult{.costUSD = 0.25, .durationMS = 1234, .sessionID = std::string("s2")}, true);
     run->event("late line");
     run->finish(1, true, true, std::string("again"), std::nullopt, false);
     DevLog::drain();

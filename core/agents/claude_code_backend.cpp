@@ -1,5 +1,6 @@
 #include "agents/claude_code_backend.h"
 
+#include "agents/ai_recipe.h"
 #include "base/text_case.h"
 #include "base/uuid.h"
 #include "kit/agent_run_folder.h"
@@ -109,6 +110,7 @@ AgentRunOutcome ClaudeCodeBackend::run(const AgentRunRequest& request, const Eve
     if (const auto* error = std::get_if<ClaudeBridgeError>(&outcome))
         return mapError(*error);
     const ClaudeBridgeRun& done = std::get<ClaudeBridgeRun>(outcome);
+    ResolvedModels::record(request.model, done.result.model);
     std::lock_guard guard(textLock);
     AgentRunResult result;
     result.backend = agent;

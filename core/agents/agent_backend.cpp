@@ -1,31 +1,10 @@
 #include "agents/agent_backend.h"
 
+#include "kit/kit_vault.h"
+#include "platform/process_spec.h"
+
 namespace rediv {
 
-namespace {
-
-// The last six non-empty lines (a CR before a line feed counts as the end).
-std::string tail(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string line(text.substr(at, end - at));
-        if (line.ends_with('\r'))
-            line.pop_back();
-        if (!line.empty())
-            lines.push_back(std::move(line));
-        at = end + 1;
-    }
-    std::string out;
-    for (std::size_t i = lines.size() > 6 ? lines.size() - 6 : 0; i < lines.size(); ++i)
-        out += (out.empty() ? "" : "\n") + lines[i];
-    return out;
-}
-
-} // namespace
 
 std::optional<AgentBackendID> AgentBackendID::fromRawValue(std::string_view raw) {
     if (raw == "claudeCode")
@@ -52,6 +31,15 @@ std::string AgentRunRequest::composedPrompt() const {
     return note + "\n\n---\n\n" + prompt;
 }
 
+Result<AgentRunFolder> AgentRunRequest::makeRunFolder() const {
+    AgentRunFolder::sweep();
+    AgentRunFolder::Request folder;
+    folder.workspace = cwd;
+    folder.text = composedPrompt();
+    folder.reader = KitVault::reader();
+    return AgentRunFolder::make(folder);
+}
+
 std::optional<AgentFailureReason> AgentBackendError::reason() const {
     if (const auto* failed = std::get_if<ProcessFailed>(&value))
         return AgentFailureReason::classify(failed->stderr);
@@ -67,7 +55,7 @@ std::string AgentBackendError::errorDescription() const {
                    std::string(e.agent.label()) + " ก่อน แล้วเปิด Dizezov ใหม่";
         }
         std::string operator()(const ProcessFailed& e) const {
-            const std::string last = tail(e.stderr);
+            const std::string last = ProcessResult::tail(e.stderr, 6, true);
             if (AgentFailureReason::classify(e.stderr))
                 return AgentFailureReason::explained(last, e.agent.label());
             return std::string(e.agent.executableName()) + " จบการทำงานด้วยรหัส " + std::to_string(e.exitCode) + "\n" +

@@ -13,6 +13,7 @@
 
 #include "agents/agent_execution_policy.h"
 #include "agents/agent_failure_reason.h"
+#include "kit/agent_run_folder.h"
 #include "runtime/rediv_run_event.h"
 
 namespace rediv {
@@ -67,6 +68,9 @@ struct AgentRunRequest {
     AgentExecutionPolicy effectivePolicy() const;
     // The trimmed note, "\n\n---\n\n" and the prompt; the prompt alone without a note.
     std::string composedPrompt() const;
+    // The turn's private run folder with the skills its prompt names (stale
+    // run folders swept first: the fence lists every other run).
+    Result<AgentRunFolder> makeRunFolder() const;
 };
 
 struct AgentTokenUsage {

@@ -32,16 +32,6 @@ bool startsWithFolder(std::string_view path, std::string_view folder) {
     return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
 }
 
-// Kept places: the workspace and the write roots in every form.
-std::vector<std::string> keepPaths(const AgentExecutionPolicy& policy) {
-    std::vector<std::string> keep{standardized(policy.workspace)};
-    for (const fs::path& root : policy.writableRoots)
-        keep.push_back(standardized(root));
-    keep.push_back(resolvedText(policy.workspace));
-    append(keep, policy.writableRootPaths());
-    return keep;
-}
-
 std::vector<std::string> sortedEntries(const fs::path& folder) {
     std::vector<std::string> names;
     std::error_code ec;
@@ -217,7 +207,7 @@ std::vector<std::string> AgentExecutionPolicy::secretFiles() const {
 
 std::vector<std::string> AgentExecutionPolicy::privateReadPaths() const {
     const std::string homeText = standardized(home);
-    const std::vector<std::string> keep = keepPaths(*this);
+    const std::vector<std::string> keep = keptPlaces();
     std::vector<std::string> list;
     for (const std::string& name : privateReadFolders()) {
         const std::string candidate = homeText + "/" + name;
@@ -245,6 +235,15 @@ std::vector<std::string> AgentExecutionPolicy::privateReadPaths() const {
         }
     }
     return uniq(list);
+}
+
+std::vector<std::string> AgentExecutionPolicy::keptPlaces() const {
+    std::vector<std::string> keep{standardized(workspace)};
+    for (const Path& root : writableRoots)
+        keep.push_back(standardized(root));
+    keep.push_back(resolvedText(workspace));
+    append(keep, writableRootPaths());
+    return keep;
 }
 
 std::vector<fs::path> AgentExecutionPolicy::readOnlyDirectories() const {

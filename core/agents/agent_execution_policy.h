@@ -79,6 +79,9 @@ struct AgentExecutionPolicy {
     std::string grantsDirectory() const;
     std::vector<std::string> secretFiles() const;
     std::vector<std::string> privateReadPaths() const;
+    // The workspace and the write roots in every form: private and fenced
+    // home places that hold one of them stay open.
+    std::vector<std::string> keptPlaces() const;
     std::vector<Path> readOnlyDirectories() const;
     std::vector<Path> readOnlyFiles() const;
     std::vector<std::string> readOnlyPaths() const;

@@ -60,15 +60,6 @@ JSONValue coreHook(const std::vector<std::string>& args, HostPlatform platform) 
     return hook;
 }
 
-std::vector<std::string> keepPaths(const AgentExecutionPolicy& policy) {
-    std::vector<std::string> keep{standardized(policy.workspace)};
-    for (const fs::path& root : policy.writableRoots)
-        keep.push_back(standardized(root));
-    keep.push_back(resolvedText(policy.workspace));
-    append(keep, policy.writableRootPaths());
-    return keep;
-}
-
 bool keptBelow(const std::vector<std::string>& keep, const std::string& folder) {
     for (const std::string& k : keep)
         if (k == folder || k.starts_with(folder + "/"))
@@ -151,7 +142,7 @@ std::vector<std::string> AgentExecutionPolicy::homeEditFences() const {
     static const std::vector<std::string> userFolders = {"Desktop", "Documents", "Downloads",
                                                          "Pictures", "Music",    "Movies", "Videos"};
     const std::string homeText = standardized(home);
-    const std::vector<std::string> keep = keepPaths(*this);
+    const std::vector<std::string> keep = keptPlaces();
     std::vector<std::string> rules;
     for (const std::string& name : startupFiles)
         rules.push_back(editRule(homeText + "/" + name));

@@ -31,26 +31,6 @@ std::mutex g_settingsLock;
 double g_resultExitGrace = 10;
 std::optional<std::string> g_overrideClaudePath;
 
-std::string lastLines(std::string_view text, std::size_t count) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string line(text.substr(at, end - at));
-        if (line.ends_with('\r'))
-            line.pop_back();
-        if (!line.empty())
-            lines.push_back(std::move(line));
-        at = end + 1;
-    }
-    std::string out;
-    for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
-        out += (out.empty() ? "" : "\n") + lines[i];
-    return out;
-}
-
 // The tools Claude Code says it has; the fence always denies web access, so
 // seeing a web tool there means the settings were not applied.
 std::optional<std::string> unfencedWebTool(const std::string& line) {
@@ -134,7 +114,7 @@ struct ResultBox {
 std::string ClaudeBridgeError::errorDescription() const {
     struct Describe {
         std::string operator()(const ProcessFailed& e) const {
-            const std::string tail = lastLines(e.stderr, 6);
+            const std::string tail = ProcessResult::tail(e.stderr, 6, true);
             if (AgentFailureReason::classify(e.stderr))
                 return AgentFailureReason::explained(tail, "Claude Code");
             return "claude จบการทำงานด้วยรหัส " + std::to_string(e.exitCode) + "\n" + tail;
@@ -294,12 +274,7 @@ ClaudeBridgeOutcome ClaudeBridge::run(const Request& request, const EventSink& o
     std::shared_ptr<DevLogRun> record = DevLogRun::begin(begin);
 
     auto handle = std::make_shared<ProcessHandle>();
-    std::uint64_t key;
-    {
-        std::lock_guard guard(m_lock);
-        key = m_nextKey++;
-        m_running[key] = handle;
-    }
+    const std::uint64_t key = m_running.add(handle);
     auto box = std::make_shared<ResultBox>();
     GraceTimers timers;
     const double grace = resultExitGrace();
@@ -344,10 +319,7 @@ ClaudeBridgeOutcome ClaudeBridge::run(const Request& request, const EventSink& o
 
     ProcessRunner::Outcome outcome = ProcessRunner::run(spec, handle, callbacks, stop);
     timers.stopAll();
-    {
-        std::lock_guard guard(m_lock);
-        m_running.erase(key);
-    }
+    m_running.remove(key);
     if (settingsFile) {
         std::error_code ec;
         fs::remove(*settingsFile, ec);
@@ -399,19 +371,12 @@ ClaudeBridgeOutcome ClaudeBridge::run(const Request& request, const EventSink& o
 }
 
 void ClaudeBridge::cancel() {
-    std::vector<std::shared_ptr<ProcessHandle>> handles;
-    {
-        std::lock_guard guard(m_lock);
-        for (const auto& [key, handle] : m_running)
-            handles.push_back(handle);
-    }
-    for (const std::shared_ptr<ProcessHandle>& handle : handles)
+    for (const std::shared_ptr<ProcessHandle>& handle : m_running.snapshot())
         handle->cancel();
 }
 
 bool ClaudeBridge::isRunning() const {
-    std::lock_guard guard(m_lock);
-    for (const auto& [key, handle] : m_running)
+    for (const std::shared_ptr<ProcessHandle>& handle : m_running.snapshot())
         if (handle->isRunning())
             return true;
     return false;

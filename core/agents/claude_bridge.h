@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "agents/agent_execution_policy.h"
+#include "agents/run_registry.h"
 #include "base/result.h"
 #include "platform/process_handle.h"
 #include "runtime/rediv_run_event.h"
@@ -92,9 +93,7 @@ public:
 
 private:
     std::filesystem::path m_workingDirectory;
-    mutable std::mutex m_lock;
-    std::map<std::uint64_t, std::shared_ptr<ProcessHandle>> m_running;
-    std::uint64_t m_nextKey = 0;
+    RunRegistry<ProcessHandle> m_running;
 };
 
 // The flags the installed Claude Code knows, from its help text (cached per

@@ -3,8 +3,6 @@
 #include "agents/ai_recipe.h"
 #include "base/text_case.h"
 #include "base/uuid.h"
-#include "kit/agent_run_folder.h"
-#include "kit/kit_vault.h"
 
 namespace rediv {
 
@@ -62,13 +60,7 @@ AgentRunOutcome ClaudeCodeBackend::run(const AgentRunRequest& request, const Eve
     const std::string sessionID =
         request.sessionID ? *request.sessionID : asciiLowercased(UUID::random().uuidString());
 
-    // Left-over runs would each be listed in the fence as a place to hide.
-    AgentRunFolder::sweep();
-    AgentRunFolder::Request folderRequest;
-    folderRequest.workspace = request.cwd;
-    folderRequest.text = request.composedPrompt();
-    folderRequest.reader = KitVault::reader();
-    Result<AgentRunFolder> folder = AgentRunFolder::make(folderRequest);
+    Result<AgentRunFolder> folder = request.makeRunFolder();
     if (!folder)
         return E{E::ProcessFailed{agent, -1, "เตรียมโฟลเดอร์งานของ AI ไม่ได้: " + folder.error().message}};
 
@@ -81,12 +73,7 @@ AgentRunOutcome ClaudeCodeBackend::run(const AgentRunRequest& request, const Eve
     policy.runFolder = folder->url;
 
     auto bridge = std::make_shared<ClaudeBridge>(folder->url);
-    std::uint64_t key;
-    {
-        std::lock_guard guard(m_lock);
-        key = m_nextKey++;
-        m_active[key] = bridge;
-    }
+    const std::uint64_t key = m_active.add(bridge);
     std::mutex textLock;
     std::optional<std::string> lastText;
     ClaudeBridge::Request bridgeRequest{prompt,      sessionID,        request.resume,   request.timeoutSeconds,
@@ -102,10 +89,7 @@ AgentRunOutcome ClaudeCodeBackend::run(const AgentRunRequest& request, const Eve
                 onEvent(event);
         },
         stop);
-    {
-        std::lock_guard guard(m_lock);
-        m_active.erase(key);
-    }
+    m_active.remove(key);
     folder->remove();
     if (const auto* error = std::get_if<ClaudeBridgeError>(&outcome))
         return mapError(*error);
@@ -122,13 +106,7 @@ AgentRunOutcome ClaudeCodeBackend::run(const AgentRunRequest& request, const Eve
 }
 
 void ClaudeCodeBackend::cancel() {
-    std::vector<std::shared_ptr<ClaudeBridge>> bridges;
-    {
-        std::lock_guard guard(m_lock);
-        for (const auto& [key, bridge] : m_active)
-            bridges.push_back(bridge);
-    }
-    for (const std::shared_ptr<ClaudeBridge>& bridge : bridges)
+    for (const std::shared_ptr<ClaudeBridge>& bridge : m_active.snapshot())
         bridge->cancel();
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <map>
 #include <memory>
-#include <mutex>
 
 #include "agents/agent_backend.h"
 #include "agents/claude_bridge.h"
+#include "agents/run_registry.h"
 
 namespace rediv {
 
@@ -26,9 +25,7 @@ public:
     static AgentBackendError mapError(const ClaudeBridgeError& error);
 
 private:
-    std::mutex m_lock;
-    std::map<std::uint64_t, std::shared_ptr<ClaudeBridge>> m_active;
-    std::uint64_t m_nextKey = 0;
+    RunRegistry<ClaudeBridge> m_active;
 };
 
 } // namespace rediv

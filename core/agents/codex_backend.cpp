@@ -6,8 +6,6 @@
 
 #include "agents/agent_setup.h"
 #include "agents/codex_event_parser.h"
-#include "kit/agent_run_folder.h"
-#include "kit/kit_vault.h"
 #include "platform/environment_map.h"
 #include "platform/home_directory.h"
 #include "runtime/dev_log.h"
@@ -187,12 +185,7 @@ AgentRunOutcome CodexBackend::run(const AgentRunRequest& request, const EventSin
     const AgentExecutionPolicy policy = request.effectivePolicy();
     policy.prepareAgentCache();
 
-    AgentRunFolder::sweep();
-    AgentRunFolder::Request folderRequest;
-    folderRequest.workspace = request.cwd;
-    folderRequest.text = request.composedPrompt();
-    folderRequest.reader = KitVault::reader();
-    Result<AgentRunFolder> folder = AgentRunFolder::make(folderRequest);
+    Result<AgentRunFolder> folder = request.makeRunFolder();
     if (!folder)
         return E{E::ProcessFailed{agent, -1, "สร้างโฟลเดอร์ทำงานของ Codex ไม่ได้: " + folder.error().message}};
     const std::string prompt = folder->rewrite(request.composedPrompt(), request.cwd);
@@ -214,12 +207,7 @@ AgentRunOutcome CodexBackend::run(const AgentRunRequest& request, const EventSin
     std::shared_ptr<DevLogRun> record = DevLogRun::begin(begin);
 
     auto handle = std::make_shared<ProcessHandle>();
-    std::uint64_t key;
-    {
-        std::lock_guard guard(m_lock);
-        key = m_nextKey++;
-        m_active[key] = handle;
-    }
+    const std::uint64_t key = m_active.add(handle);
     CodexEventParser::Stream stream;
     std::mutex streamLock;
 
@@ -253,10 +241,7 @@ AgentRunOutcome CodexBackend::run(const AgentRunRequest& request, const EventSin
     ProcessRunner::Outcome outcome = ProcessRunner::run(spec, handle, callbacks, stop);
     const auto elapsed = std::chrono::steady_clock::now() - started;
     removeNewStubs(roots, stubsBefore);
-    {
-        std::lock_guard guard(m_lock);
-        m_active.erase(key);
-    }
+    m_active.remove(key);
     folder->remove();
 
     std::lock_guard guard(streamLock);
@@ -293,13 +278,7 @@ AgentRunOutcome CodexBackend::run(const AgentRunRequest& request, const EventSin
 }
 
 void CodexBackend::cancel() {
-    std::vector<std::shared_ptr<ProcessHandle>> handles;
-    {
-        std::lock_guard guard(m_lock);
-        for (const auto& [key, handle] : m_active)
-            handles.push_back(handle);
-    }
-    for (const std::shared_ptr<ProcessHandle>& handle : handles)
+    for (const std::shared_ptr<ProcessHandle>& handle : m_active.snapshot())
         handle->cancel();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "agents/agent_backend.h"
+#include "agents/run_registry.h"
 #include "platform/process_handle.h"
 
 namespace rediv {
@@ -52,9 +53,7 @@ public:
 
 private:
     Resolver m_resolver;
-    std::mutex m_lock;
-    std::map<std::uint64_t, std::shared_ptr<ProcessHandle>> m_active;
-    std::uint64_t m_nextKey = 0;
+    RunRegistry<ProcessHandle> m_active;
 };
 
 // The house rules of a headless Codex turn, as text for its system note.

@@ -1,9 +1,9 @@
 #include "agents/claude_event_parser.h"
 
-#include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "agents/agents_fixture.h"
 #include "support/test_support.h"
 
 namespace rediv {
@@ -12,13 +12,6 @@ namespace {
 using E = RedivRunEvent;
 using F = ToolFailure;
 
-std::vector<std::string> recording(const std::string& name) {
-    std::ifstream in(test::sourceDir() / "tests/fixtures/agents/recordings" / name);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // The real streams of Claude Code 2.1.349, event by event (ignored lines left out).
 TEST(ClaudeEventParser, ReadsTheRecordedStreams) {
@@ -51,7 +44,7 @@ TEST(ClaudeEventParser, ReadsTheRecordedStreams) {
         SCOPED_TRACE(row.file);
         std::vector<RedivRunEvent> seen;
         std::optional<RedivRunResult> result;
-        for (const std::string& line : recording(row.file)) {
+        for (const std::string& line : test::recording(row.file)) {
             RedivRunEvent event = ClaudeEventParser::parse(line);
             if (auto* finished = std::get_if<E::Finished>(&event.value))
                 result = finished->result;
@@ -66,7 +59,7 @@ TEST(ClaudeEventParser, ReadsTheRecordedStreams) {
 }
 
 TEST(ClaudeEventParser, ReadsTheUnavailableSandboxAsAnErrorResult) {
-    const RedivRunEvent event = ClaudeEventParser::parse(recording("claude-sandbox-unavailable.jsonl").at(0));
+    const RedivRunEvent event = ClaudeEventParser::parse(test::recording("claude-sandbox-unavailable.jsonl").at(0));
     const auto* finished = std::get_if<E::Finished>(&event.value);
     ASSERT_NE(finished, nullptr);
     EXPECT_TRUE(finished->result.isError);

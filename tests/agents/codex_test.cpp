@@ -1,12 +1,12 @@
 #include "agents/codex_backend.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "agents/codex_event_parser.h"
 #include "kit/kit_vault.h"
+#include "agents/agents_fixture.h"
 #include "support/test_support.h"
 
 namespace rediv {
@@ -24,17 +24,10 @@ std::vector<RedivRunEvent> feedAll(CodexEventParser::Stream& stream, const std::
     return events;
 }
 
-std::vector<std::string> recording(const std::string& name) {
-    std::ifstream in(test::sourceDir() / "tests/fixtures/agents/recordings" / name);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 TEST(CodexEventStream, ReadsTheRecordedStreams) {
     CodexEventParser::Stream message;
-    std::vector<RedivRunEvent> events = feedAll(message, recording("codex-message-only.jsonl"));
+    std::vector<RedivRunEvent> events = feedAll(message, test::recording("codex-message-only.jsonl"));
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[1], (E{E::AssistantText{"hello from fake"}}));
     EXPECT_EQ(message.usage, (AgentTokenUsage{1200, 200, 40, 10}));
@@ -42,7 +35,7 @@ TEST(CodexEventStream, ReadsTheRecordedStreams) {
     EXPECT_TRUE(message.turnCompleted);
 
     CodexEventParser::Stream command;
-    events = feedAll(command, recording("codex-command-in-sandbox.jsonl"));
+    events = feedAll(command, test::recording("codex-command-in-sandbox.jsonl"));
     ASSERT_EQ(events.size(), 5u);
     const auto* started = std::get_if<E::ToolStarted>(&events[1].value);
     ASSERT_NE(started, nullptr);

@@ -147,6 +147,17 @@ TEST(OverlayPlacement, SolveOrdersByStartAndReportsUnresolved) {
     EXPECT_EQ(none.report, Report{});
 }
 
+TEST(OverlayPlacement, SmallShiftsAreWrittenBackWithoutAMove) {
+    // Just below the safe band: the lowest safe height, 0.17 + h / 2 = 0.22, is the best.
+    for (auto [y, moves] : {std::pair{0.217, 0u}, std::pair{0.215, 1u}}) {
+        SCOPED_TRACE(y);
+        const Piece piece = pieceAt({0.5, y}, {0.6, 0.1});
+        const Solution solution = solve({piece}, {}, {});
+        EXPECT_NEAR(solution.centers.at(piece.id).y, 0.22, 1e-9);
+        EXPECT_EQ(solution.report.moves.size(), moves);
+    }
+}
+
 TEST(OverlayPlacement, ObstaclesCountOnlyWhenTheyOverlapInTime) {
     const Piece piece = pieceAt({0.5, 0.5}, {0.6, 0.1}, 2, 4);
     const Rect under{0.2, 0.45, 0.6, 0.1};

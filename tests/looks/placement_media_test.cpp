@@ -26,13 +26,13 @@ TEST(OverlayPlacement, MovesATitleOffTheFaceOfARealPortrait) {
                           {test::mediaSegment(URL::fileURL(kPortrait.string()).absoluteString, 0, 5)})},
         {1080, 1080});
 
-    // The title sits on the face the detector finds.
-    const TimedZones seen = detector.probe(document)({2.5}, {});
-    ASSERT_EQ(seen.count(2.5), 1u);
-    const Zones& zones = seen.at(2.5);
+    // The title sits on the face the detector finds; the square portrait fills the square canvas.
+    const std::optional<Zones> found = detector.zonesInImage(kPortrait);
+    ASSERT_TRUE(found);
+    const Zones& zones = *found;
     const auto face = std::find_if(zones.begin(), zones.end(), [](const auto& z) { return z.kind == ZoneKind::face; });
     ASSERT_NE(face, zones.end());
-    OverlayItem title = OverlayItem::makeText("ลดราคาวันนี้", 0.5, 4);
+    OverlayItem title = OverlayItem::makeText("ลดราคาวันนี้", 0.5, 0.3); // two frames
     title.titleStyle = TitleStyle::box;
     title.widthPct = 0.5;
     title.fontSizePct = 0.06;

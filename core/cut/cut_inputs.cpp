@@ -6,34 +6,13 @@
 #include <mutex>
 
 #include <fmt/format.h>
-#include <unicode/regex.h>
-#include <unicode/unistr.h>
 
+#include "looks/title_repeats.h"
 #include "platform/file_util.h"
 #include "base/saturating.h"
 
 namespace rediv {
 namespace {
-
-bool findsICU(const icu::UnicodeString& text, const char* pattern) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexPattern> compiled(
-        icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(pattern), 0, status));
-    if (U_FAILURE(status))
-        return false;
-    std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(text, status));
-    if (U_FAILURE(status))
-        return false;
-    const bool found = matcher->find(status);
-    return U_SUCCESS(status) && found;
-}
-
-constexpr const char* kRefusals[] = {
-    "ไม่(ต้อง)?(เอา|ใส่|ใช้|มี)?\\s*เพลง(?!\\s*(เดิม|เก่า|ซ้ำ|ใน|ที่|นี้|นั้น|เดียวกัน|เหมือน))",
-    "ห้าม(ใส่|ใช้|มี)?\\s*เพลง(?!\\s*(เดิม|เก่า|ซ้ำ|ใน|ที่|นี้|นั้น|เดียวกัน|เหมือน))",
-    "(งด|ปิด|ไม่มี|ไร้)\\s*เพลง(?!\\s*(เดิม|เก่า|ซ้ำ|ใน|ที่|นี้|นั้น|เดียวกัน|เหมือน))",
-    "\\b(no|without)\\s+(background\\s+)?(music|song|bgm)\\b",
-};
 
 constexpr std::string_view kKindNames[] = {"own", "still", "prepared", "stock", "meme"};
 
@@ -49,17 +28,7 @@ std::optional<CodeCompute::Flags>& flagsInForce() {
 
 } // namespace
 
-bool MusicRecipe::briefAsksForMusic(std::string_view brief) {
-    icu::UnicodeString text =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(brief.data(), static_cast<int32_t>(brief.size())));
-    text.toLower();
-    const bool names = text.indexOf(icu::UnicodeString::fromUTF8("เพลง")) >= 0 ||
-                       findsICU(text, "\\b(music|song|bgm)\\b");
-    if (!names)
-        return false;
-    return std::none_of(std::begin(kRefusals), std::end(kRefusals),
-                        [&](const char* refusal) { return findsICU(text, refusal); });
-}
+bool MusicRecipe::briefAsksForMusic(std::string_view brief) { return rediv::briefAsksForMusic(brief); }
 
 std::string EditRecipeFit::lengthLabel(long long seconds) {
     if (seconds < 60)

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/graphemes.h"
-#include "layers/title_text.h"
+#include "timeline/title_text.h"
 #include "overlays/overlay_keys.h"
 
 namespace rediv {
@@ -80,7 +80,7 @@ std::optional<std::vector<OverlayWordColor>> resolvedOn(const OverlayItem& capti
     side.text = text;
     side.wordColors = std::move(colours);
     std::vector<OverlayWordColor> resolved;
-    for (auto& [range, colour] : resolvedWordStyles(side, text))
+    for (auto& [range, colour] : side.resolvedWordStyles(text))
         resolved.push_back(std::move(colour));
     if (resolved.empty())
         return std::nullopt;
@@ -186,7 +186,7 @@ dividedWordColors(const OverlayItem& caption, std::string_view leftText, std::st
     if (ends) {
         OverlayItem whole = caption;
         whole.text = full;
-        for (auto& [range, colour] : resolvedWordStyles(whole, full)) {
+        for (auto& [range, colour] : whole.resolvedWordStyles(full)) {
             if (range.end() <= leftLength)
                 leftColours.push_back(colour);
             if (range.location >= rightFrom) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/json_coding.h"
@@ -14,8 +15,17 @@
 #include "timeline/overlay_enums.h"
 #include "timeline/overlay_word.h"
 #include "timeline/source_piece.h"
+#include "timeline/title_text.h"
 
 namespace rediv {
+
+// A word of a title as the colour tools offer it: where it stands in the
+// display text and its text without surrounding white space.
+struct ColourableWord {
+    TextRange range;
+    std::string word;
+    friend bool operator==(const ColourableWord&, const ColourableWord&) = default;
+};
 
 // Anything drawn over the picture: a title, one caption line, or a picture
 // (photo, logo, sticker, cut-out, animated sticker). Positions and sizes are
@@ -112,6 +122,31 @@ struct OverlayItem {
     void setWordGrowScaleValue(double value);
     bool wordGrowChangesColor() const { return wordGrowRecolor != false; }
     void setWordGrowChangesColor(bool changes);
+
+    // Word styling. Positions count UTF-16 units of the display text: the
+    // item's display lines joined by line feeds. Text comparison and search
+    // treat canonically equivalent spellings as equal.
+    std::string displayText() const;
+    // Every "|" as a line feed.
+    static std::string linesForEditing(std::string_view text);
+    // CR LF pairs, then the remaining line feeds, as "|"; a lone CR stays.
+    static std::string linesOnOneRow(std::string_view text);
+    std::vector<ColourableWord> colourableWords() const;
+    // Where a word or phrase stands: whole words, else occurrences that start
+    // and end on words, else occurrences on character boundaries.
+    std::vector<TextRange> colourRanges(std::string_view word) const;
+    // The stored word styles placed on the text (the display text when none
+    // is given); earlier entries win, unresolved ones are left out.
+    std::vector<std::pair<TextRange, OverlayWordColor>> resolvedWordStyles(
+        std::optional<std::string_view> text = std::nullopt) const;
+    std::vector<std::pair<TextRange, std::string>> resolvedWordColors(
+        std::optional<std::string_view> text = std::nullopt) const;
+    // Applies the change to every unit of the ranges and rebuilds `wordColors`
+    // from the units: text order, no plain entry, no entry across a line feed.
+    void setWordStyle(const WordStyleChange& change, const std::vector<TextRange>& ranges);
+    void setWordColor(std::optional<std::string> hex, const std::vector<TextRange>& ranges);
+    // Any stored entry italic, scaled or with a background.
+    bool hasShapedWords() const;
 
     // The normal form of a rotation: folded into (-180, 180], none when not
     // finite or of magnitude below 0.05.

@@ -39,6 +39,25 @@ struct OverlayWordTime {
     friend bool operator==(const OverlayWordTime&, const OverlayWordTime&) = default;
 };
 
+// One requested change to the styles of chosen words; never stored.
+struct WordStyleChange {
+    enum class Kind { colour, background, italic, scale, clear };
+    Kind kind = Kind::clear;
+    std::optional<std::string> text; // colour and background; none removes
+    bool on = false;                 // italic
+    std::optional<double> value;     // scale; none or within 0.001 of 1 removes
+
+    static WordStyleChange colour(std::optional<std::string> hex) { return {Kind::colour, std::move(hex), false, {}}; }
+    static WordStyleChange background(std::optional<std::string> hex) {
+        return {Kind::background, std::move(hex), false, {}};
+    }
+    static WordStyleChange italic(bool on) { return {Kind::italic, {}, on, {}}; }
+    static WordStyleChange scale(std::optional<double> factor) { return {Kind::scale, {}, false, factor}; }
+    static WordStyleChange clear() { return {}; }
+
+    friend bool operator==(const WordStyleChange&, const WordStyleChange&) = default;
+};
+
 // The unit a per-piece motion steps by.
 enum class PieceUnit { automatic, character, word, line };
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "layers/layers_fixture.h"
-#include "layers/title_text.h"
+#include "timeline/title_text.h"
 
 namespace rediv {
 namespace {

@@ -158,7 +158,9 @@ std::string filter(const Spec& spec) {
 std::vector<std::string> arguments(const fs::path& image, const Spec& spec, const fs::path& out) {
     char length[64];
     std::snprintf(length, sizeof length, "%.3f", std::clamp(spec.seconds, 1.0, maxSeconds));
-    std::vector<std::string> args = {"-hide_banner", "-nostdin", "-v", "error", "-y"};
+    // "-xerror": ffmpeg 5.1 re-reads a looped picture it cannot decode for
+    // ever; the error must end the run instead of the time limit.
+    std::vector<std::string> args = {"-hide_banner", "-nostdin", "-v", "error", "-xerror", "-y"};
     if (extensionOf(image) == "gif")
         args.insert(args.end(), {"-stream_loop", "-1"});
     else

@@ -43,7 +43,8 @@ std::filesystem::path file(const std::filesystem::path& image, const Spec& spec,
 // Whether the file's extension names a picture (jpg, png, heic, webp, gif, …).
 bool isImage(const std::filesystem::path& file);
 std::string filter(const Spec& spec);
-// The 37 arguments of the render; a GIF loops with "-stream_loop -1" instead
+// The render's arguments ("-xerror" after "-v error", so an undecodable
+// picture fails at once instead of looping until the time limit); a GIF loops with "-stream_loop -1" instead
 // of "-loop 1 -framerate 1", which ffmpeg's GIF reader does not take.
 std::vector<std::string> arguments(const std::filesystem::path& image, const Spec& spec,
                                    const std::filesystem::path& out);

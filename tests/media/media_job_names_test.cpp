@@ -199,15 +199,15 @@ TEST(StillClipFFmpeg, FilterChains) {
 TEST(StillClipFFmpeg, ArgumentsLoopThePicture) {
     using StillClipFFmpeg::Spec;
     const std::vector<std::string> png = StillClipFFmpeg::arguments("/p/a.png", Spec{0.2}, "/o/x.mp4");
-    ASSERT_EQ(png.size(), 37u);
-    EXPECT_EQ(std::vector<std::string>(png.begin() + 5, png.begin() + 13),
+    ASSERT_EQ(png.size(), 38u);
+    EXPECT_EQ(std::vector<std::string>(png.begin() + 6, png.begin() + 14),
               (std::vector<std::string>{"-loop", "1", "-framerate", "1", "-i", "/p/a.png", "-t", "1.000"}));
     EXPECT_EQ(png.back(), "/o/x.mp4");
-    EXPECT_EQ(StillClipFFmpeg::arguments("/p/a.png", Spec{5000}, "/o/x.mp4")[12], "3600.000");
+    EXPECT_EQ(StillClipFFmpeg::arguments("/p/a.png", Spec{5000}, "/o/x.mp4")[13], "3600.000");
     const std::vector<std::string> gif = StillClipFFmpeg::arguments("/p/a.GIF", Spec{600}, "/o/x.mp4");
-    EXPECT_EQ(std::vector<std::string>(gif.begin() + 5, gif.begin() + 8),
+    EXPECT_EQ(std::vector<std::string>(gif.begin() + 6, gif.begin() + 9),
               (std::vector<std::string>{"-stream_loop", "-1", "-i"}));
-    EXPECT_EQ(gif[10], "600.000");
+    EXPECT_EQ(gif[11], "600.000");
 }
 
 } // namespace

@@ -240,11 +240,11 @@ TEST(VisionScript, MatteFollowsTheClipFrameForFrame) {
     test::ffmpeg({"-i", matte.string(), "-vf", "extractplanes=y", "-f", "rawvideo", "-pix_fmt", "gray", luma.string()});
     const std::string bytes = test::readFile(luma);
     ASSERT_FALSE(bytes.empty());
-    const auto [low, high] = std::minmax_element(bytes.begin(), bytes.end(), [](char a, char b) {
-        return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
-    });
-    EXPECT_NEAR(static_cast<unsigned char>(*low), 16, 3);
-    EXPECT_NEAR(static_cast<unsigned char>(*high), 235, 3);
+    // Background at 16 and subject at 235, apart from the encoder's ringing at the edges.
+    std::vector<unsigned char> levels(bytes.begin(), bytes.end());
+    std::sort(levels.begin(), levels.end());
+    EXPECT_NEAR(levels[levels.size() / 100], 16, 2);
+    EXPECT_NEAR(levels[levels.size() * 99 / 100], 235, 2);
 }
 
 } // namespace

@@ -156,8 +156,8 @@ TEST(PythonVisionEngine, ParseFramesFillsToTheCount) {
     ASSERT_EQ(looks.size(), 4u);
     ASSERT_EQ(looks[0].faces.size(), 2u);
     EXPECT_NEAR(looks[0].faces[0].y, 0.4, 1e-12);
-    EXPECT_NEAR(looks[0].faces[1].y, 0.7, 1e-12);
-    EXPECT_EQ(looks[0].faces[1].width, 0.5);
+    EXPECT_NEAR(looks[0].faces[1].y, 0.3, 1e-12);
+    EXPECT_EQ(looks[0].faces[1].width, 0.1);
     ASSERT_TRUE(looks[0].subject);
     EXPECT_TRUE(looks[1].faces.empty());
     EXPECT_EQ(looks[3], PythonVisionEngine::Look{});

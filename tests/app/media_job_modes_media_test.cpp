@@ -1,4 +1,7 @@
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,7 @@
 #include "media/media_info.h"
 #include "media/preview_proxy.h"
 #include "media/stabilize_cache.h"
+#include "platform/file_lock.h"
 #include "project/project_repository.h"
 #include "support/test_support.h"
 
@@ -66,6 +70,30 @@ TEST(ProxyMode, MakesThenReusesAProxy) {
     const test::RunOutput second = core.run({"--proxy", source.string()});
     EXPECT_EQ(second.status, 0);
     EXPECT_EQ(second.out, first.out.substr(first.out.rfind("{\"ok\"")));
+}
+
+TEST(ProxyMode, WaitsForAnotherWriterOfTheSameProxy) {
+    Core core;
+    const fs::path source = core.dir / "clip.mp4";
+    test::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=10:duration=1", "-c:v", "libx264", "-preset",
+                  "ultrafast", source.string()});
+    const std::optional<fs::path> proxy = PreviewProxy::proxyURL(source, AppRuntime{core.dir / "runtime"});
+    ASSERT_TRUE(proxy);
+    fs::create_directories(proxy->parent_path());
+    std::shared_ptr<FileLock> other = FileLock::lock(proxy->string() + ".lock");
+    ASSERT_TRUE(other);
+    std::atomic<bool> finished = false;
+    test::RunOutput run;
+    std::thread child([&] {
+        run = core.run({"--proxy", source.string()});
+        finished = true;
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_FALSE(finished.load());
+    other->release();
+    child.join();
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(fs::exists(*proxy));
 }
 
 TEST(ProxyMode, ToneMapsAnHDRSource) {

@@ -32,6 +32,8 @@ TEST(FFmpegLines, ProgressAndRounding) {
     EXPECT_EQ(FFmpegLines::outTimeMicros("out_time_us=-20"), -20);
     EXPECT_EQ(FFmpegLines::outTimeMicros("out_time_us=N/A"), std::nullopt);
     EXPECT_EQ(FFmpegLines::outTimeMicros("out_time_us=inf"), std::nullopt);
+    EXPECT_EQ(FFmpegLines::outTimeMicros("out_time_us=+-5"), std::nullopt);
+    EXPECT_EQ(FFmpegLines::outTimeMicros("out_time_us=+5"), 5);
     EXPECT_EQ(FFmpegLines::outTimeMicros("out_time=00:00:01"), std::nullopt);
 }
 

@@ -1,13 +1,16 @@
 #include "media/matte_jobs.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "base/url.h"
 #include "media/matte_cache.h"
+#include "platform/file_lock.h"
 #include "support/test_support.h"
 
 namespace rediv {
@@ -206,6 +209,26 @@ TEST(MatteJobs, LengthMustMatchTheClipWithinAFrameOf24) {
             EXPECT_EQ(entry->error, "ความยาวหน้ากากไม่ตรงกับคลิป");
         }
     }
+}
+
+TEST(MatteJobs, WaitsForAnotherWriterAndReusesItsMatte) {
+    Fixture f;
+    const MatteKey a = f.clip("a.mov");
+    const fs::path file = MatteCache::file(a, f.cache());
+    fs::create_directories(file.parent_path());
+    // Another core process is making the same matte.
+    std::shared_ptr<FileLock> other = FileLock::lock(file.string() + ".lock");
+    ASSERT_TRUE(other);
+    f.engine->gate->open();
+    f.jobs.prepare({a}, f.cache());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(f.jobs.status(a, f.cache())->state, State::running);
+    test::writeFile(file, "made elsewhere");
+    other->release();
+    f.jobs.idle();
+    EXPECT_EQ(f.jobs.status(a, f.cache())->state, State::ready);
+    EXPECT_TRUE(f.engine->made.empty());
+    EXPECT_EQ(test::readFile(file), "made elsewhere");
 }
 
 TEST(MatteJobs, StatesReadTheirRawValues) {

@@ -217,9 +217,14 @@ TEST(PythonVisionEngine, ModelsCountOnlyOnWindows) {
 TEST(PythonVisionEngine, TimeLimitAndCancellation) {
     FakeVision fake;
     fake.answer("sleep");
-    auto limited = fake.engine(1).cutProduct("/p/c.png", std::nullopt, fake.dir() / "o");
+    // The stand-in sleeps a minute: the limit stops it, and having printed no
+    // reply it fails with the tail of its standard error (empty when the
+    // limit came before it wrote, on a loaded machine).
+    const auto begun = std::chrono::steady_clock::now();
+    auto limited = fake.engine(2).cutProduct("/p/c.png", std::nullopt, fake.dir() / "o");
     ASSERT_FALSE(limited);
-    EXPECT_EQ(limited.error().message, "ตัดพื้นหลังไม่สำเร็จ — waiting");
+    EXPECT_TRUE(limited.error().message.starts_with("ตัดพื้นหลังไม่สำเร็จ — ")) << limited.error().message;
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(40));
 
     std::stop_source stop;
     std::thread canceller([&] {

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "agents/guard_mode.h"
+#include "app/media_job_modes.h"
 #include "app/version_mode.h"
 #include "kit/kit_pack_cli.h"
 #include "kit/kit_vault.h"
@@ -77,8 +78,8 @@ const std::vector<ModeRoute>& routes() {
         {"--kitpack-patch", T::firstArgument, "KitPackCLI::patchCLI", kitPackPatch},
         {"--kitpack-build", T::firstArgument, "KitPackCLI::run", kitPackBuild},
         {"--project-op", T::firstArgument, "ProjectOpsCLI::runCLI", unavailableMode<"--project-op">},
-        {"--proxy", T::firstArgument, "PreviewProxy::run", unavailableMode<"--proxy">},
-        {"--stabilize", T::firstArgument, "StabilizeFFmpeg::run", unavailableMode<"--stabilize">},
+        {"--proxy", T::firstArgument, "PreviewProxy::run", PreviewProxy::run},
+        {"--stabilize", T::firstArgument, "StabilizeFFmpeg::run", StabilizeFFmpeg::run},
         {"--broll-prepare", T::firstArgument, "PreparedBrollIndex::run", unavailableMode<"--broll-prepare">},
         {"--setup", T::anywhere, "SetupCLI::run", unavailableMode<"--setup">},
         {"--connections", T::firstArgument, "ConnectionsCLI::run", unavailableMode<"--connections">},

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include <fmt/format.h>
-#include <openssl/sha.h>
 #include <sys/stat.h>
 
+#include "base/content_hash.h"
 #include "platform/file_util.h"
 #include "base/saturating.h"
 #include "cut/tool_runner.h"
@@ -74,12 +74,7 @@ bool proxyMatches(const MediaProbe& made, const MediaProbe& source) {
 } // namespace
 
 std::string SHA256Hex::prefix20(std::string_view text) {
-    unsigned char sum[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), sum);
-    std::string hex;
-    for (int i = 0; i < 10; ++i)
-        hex += fmt::format("{:02x}", sum[i]);
-    return hex;
+    return sha256Hex(text).substr(0, 20);
 }
 
 std::string EditProxy::digest(const fs::path& source) {

@@ -91,7 +91,6 @@ void pruneStale();
 
 // Writing and unpacking (each folder complete or not at all).
 Result<void> write(std::string_view bytes, std::string_view rel, const std::filesystem::path& under);
-std::string sha(std::string_view bytes);
 Result<void> materialize(const KitPack::Reader& reader, std::string_view prefix, const std::filesystem::path& into);
 Result<void> materializeStubs(const KitPack::Reader& reader, const std::filesystem::path& into);
 Result<void> materializeEngineKit(const KitPack::Reader& reader, const std::filesystem::path& into,

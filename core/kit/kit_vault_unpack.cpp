@@ -8,8 +8,8 @@
 #include <chrono>
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
 
+#include "base/content_hash.h"
 #include "base/json_value.h"
 #include "base/utf8_repair.h"
 #include "base/uuid.h"
@@ -92,16 +92,6 @@ Error damaged(std::string detail) { return Failure::damaged(std::move(detail)).e
 const std::string_view kitNotice = "# ชุดเครื่องมือของ Dizezov\n\n"
                                    "กฎฉบับเต็มของชุดเครื่องมือจะเปิดเฉพาะตอนที่งาน AI ทำงาน\n"
                                    "ในโฟลเดอร์ของงานนั้นเอง\n";
-
-std::string sha(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i)
-        hex += fmt::format("{:02x}", digest[i]);
-    return hex;
-}
 
 Result<void> write(std::string_view bytes, std::string_view rel, const fs::path& under) {
     if (!isSafeRelative(rel))
@@ -230,7 +220,7 @@ Result<void> materializeStubs(const KitPack::Reader& reader, const fs::path& stu
             if (Result<void> r = write(out, seedPath, *tmp); !r)
                 return r;
             JSONValue record = JSONValue::object();
-            record["sha256"] = sha(out);
+            record["sha256"] = sha256Hex(out);
             record["size"] = static_cast<std::int64_t>(out.size());
             written[seedPath] = std::move(record);
         }

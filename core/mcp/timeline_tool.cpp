@@ -1,8 +1,8 @@
 #include "mcp/timeline_tool.h"
 
 #include <map>
-#include <openssl/sha.h>
 
+#include "base/content_hash.h"
 #include "layers/layer_agent_ops.h"
 #include "layers/layer_rows.h"
 #include "mcp/project_read_tools.h"
@@ -14,16 +14,6 @@ namespace {
 constexpr const char* kLayerRule =
     "layers[0] is the top row; a higher row draws over a lower one (so a title can sit under an insert clip). "
     "The main picture is below every row. Move an item with the set_layer op, a whole row with move_layer.";
-
-std::string hex(const unsigned char* bytes, std::size_t size) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < size; ++i) {
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 15];
-    }
-    return out;
-}
 
 // Sets "layer" on every element of `list` whose `key` names a remembered row.
 void tagLayers(MCPJSON& json, std::string_view list, std::string_view key,
@@ -47,9 +37,7 @@ std::string revision(const std::optional<TimelineDocument>& document) {
         return "none";
     Result<std::string> text = writeJSON(JSONCoding<TimelineDocument>::encode(*document));
     const std::string bytes = text ? *text : std::string("null");
-    unsigned char sum[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), sum);
-    return hex(sum, sizeof sum);
+    return sha256Hex(bytes);
 }
 
 MCPJSON withLayers(MCPJSON json, const TimelineDocument& document) {

@@ -1,8 +1,9 @@
 #include "project/project_id.h"
 
 #include <algorithm>
-#include <openssl/evp.h>
 #include <random>
+
+#include "base/content_hash.h"
 
 namespace rediv::ProjectID {
 namespace {
@@ -12,19 +13,6 @@ bool hasControlCharacter(std::string_view id) {
         auto byte = static_cast<unsigned char>(c);
         return byte < 0x20 || byte == 0x7f;
     });
-}
-
-std::string sha256Hex(std::string_view text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 15];
-    }
-    return hex;
 }
 
 } // namespace

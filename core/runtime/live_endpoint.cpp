@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/content_hash.h"
 #include "platform/app_folders.h"
 #include "platform/atomic_file.h"
 #include "platform/process_liveness.h"
@@ -77,11 +78,7 @@ fs::path RedivLiveEndpoint::socketPath(const fs::path& runDir) {
     fs::path path = runDir / "rediv.sock";
     if (path.string().size() < 100)
         return path;
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (unsigned char byte : runDir.string()) {
-        hash ^= byte;
-        hash *= 1099511628211ULL;
-    }
+    const std::uint64_t hash = fnv1a64(runDir.string());
     char name[32];
     std::snprintf(name, sizeof name, "dizezov-%08llx.sock", static_cast<unsigned long long>(hash & 0xffffffffULL));
     std::error_code ec;

@@ -10,8 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <openssl/sha.h>
-
+#include "base/content_hash.h"
 #include "platform/atomic_file.h"
 #include "runtime/dev_log.h"
 #include "platform/file_util.h"
@@ -165,9 +164,7 @@ bool PaidGrant::verify(std::string_view token, const AppRuntime& runtime) {
 }
 
 std::string PaidGrant::digest(std::string_view bytes) {
-    unsigned char sum[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), sum);
-    return hex(sum, sizeof sum);
+    return sha256Hex(bytes);
 }
 
 fs::path PaidGrant::directory(const AppRuntime& runtime) { return runtime.root / "grants"; }

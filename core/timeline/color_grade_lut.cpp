@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "base/content_hash.h"
 #include "color/color_grade_math.h"
 #include "timeline/color_grade.h"
 
@@ -65,12 +66,7 @@ std::string cube(const ColorGrade& grade, std::int64_t size) {
 }
 
 std::string fileName(std::string_view cube) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (unsigned char c : cube) {
-        hash ^= c;
-        hash *= 0x100000001b3ULL;
-    }
-    return fmt::format("grade-{:016x}.cube", hash);
+    return fmt::format("grade-{:016x}.cube", fnv1a64(cube));
 }
 
 std::string filterValue(std::string_view path) {

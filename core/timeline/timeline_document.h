@@ -16,6 +16,7 @@
 #include "timeline/overlay_item.h"
 #include "timeline/project_cover.h"
 #include "timeline/sound_records.h"
+#include "timeline/stabilize_key.h"
 #include "timeline/timeline_group.h"
 #include "timeline/timeline_marker.h"
 #include "timeline/timeline_track.h"
@@ -143,6 +144,9 @@ struct TimelineDocument {
     std::vector<OverlayItem> visibleOverlays() const;
     std::set<MatteKey> neededMattes() const;
     std::vector<MatteKey> pendingMattes(const std::map<MatteKey, std::string>& ready) const;
+    // The stabilised renders the shown picture tracks still need: one key per
+    // source and level of a present shot, leaving out those in `ready`.
+    std::vector<StabilizeKey> pendingStabilizations(const std::map<StabilizeKey, std::string>& ready) const;
     // A picture over the frame, at least 1 s long.
     UndoName addOverlay(const std::string& url, double at, double duration);
     // A video insert from a source position (on a row like the other inserts).

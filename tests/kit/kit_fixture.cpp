@@ -1,5 +1,6 @@
 #include "kit/kit_fixture.h"
 
+#include "base/content_hash.h"
 #include "base/json_value.h"
 #include "kit/kit_vault.h"
 #include "runtime/kit_locator.h"
@@ -51,7 +52,7 @@ void KitFixture::writeKitPack(const std::map<std::string, std::string>& seed,
     for (const auto& [path, content] : seed) {
         items.emplace_back("KitSeed/" + path, content);
         JSONValue entry = JSONValue::object();
-        entry["sha256"] = KitVault::sha(content);
+        entry["sha256"] = sha256Hex(content);
         entry["size"] = static_cast<std::int64_t>(content.size());
         files[path] = std::move(entry);
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/content_hash.h"
 #include "base/json_value.h"
 #include "kit/kit_fixture.h"
 
@@ -70,7 +71,7 @@ TEST(KitVault, HoldUnpacksStubsEngineKitAndHouseScriptsThenTheLastReleaseEmpties
     ASSERT_OK(manifest);
     const JSONValue* entry = manifest->find("files")->find("vazu skills/vazu-brief/SKILL.md");
     ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->find("sha256")->asString(), KitVault::sha(stub));
+    EXPECT_EQ(entry->find("sha256")->asString(), sha256Hex(stub));
 
     EXPECT_EQ(KitVault::hold(), session);
     KitVault::release();
@@ -243,7 +244,7 @@ TEST(KitVaultMount, ShowsTheStubsInTheKitHomeOncePerPackAndKeepsTheUsersEdits) {
     writeFile(home / "kept/edited.txt", "user text");
     writeFile(home / ".seed-state.json",
               R"({"version":"0.9","seededAt":"2024-01-01T00:00:00Z","files":{"old/untouched.txt":")" +
-                  KitVault::sha("seeded") + R"(","kept/edited.txt":")" + KitVault::sha("seeded") +
+                  sha256Hex("seeded") + R"(","kept/edited.txt":")" + sha256Hex("seeded") +
                   R"(","../escape.txt":"x"}})");
     auto session = KitVault::hold();
     ASSERT_TRUE(session);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/content_hash.h"
 #include "kit/kit_vault.h"
 #include "support/test_support.h"
 
@@ -22,7 +23,7 @@ void writeSeed(const fs::path& seed, const std::string& version, const std::map<
     for (const auto& [path, content] : files) {
         if (!path.starts_with("/") && path.find("..") == std::string::npos)
             writeFile(seed / path, content);
-        manifest.files[path] = {wrongDigest.contains(path) ? std::string(64, '0') : KitVault::sha(content), std::nullopt};
+        manifest.files[path] = {wrongDigest.contains(path) ? std::string(64, '0') : sha256Hex(content), std::nullopt};
     }
     writeFile(seed / "seed-manifest.json", manifest.encode());
 }
@@ -55,7 +56,7 @@ TEST(KitSeeder, SeedsSkipsRestoresAndKeepsTheUsersEdits) {
     Result<SeedState> state = SeedState::decode(readFile(kit / ".seed-state.json"));
     ASSERT_OK(state);
     EXPECT_EQ(state->seededAt, "2023-11-14T22:13:20Z");
-    EXPECT_EQ(state->files.at("do40-bundled/doctor.py"), KitVault::sha("v1"));
+    EXPECT_EQ(state->files.at("do40-bundled/doctor.py"), sha256Hex("v1"));
 
     fs::remove(kit / "vazu skills/a/SKILL.md");
     Result<KitSeeder::Report> skipped = KitSeeder::sync(seed, kit, false, false, kNow);
@@ -148,7 +149,7 @@ TEST(KitSeeder, SmallOperations) {
     EXPECT_FALSE(KitSeeder::sha256(temp.path())); // a folder is not hashed as nothing
     const std::string big(3 << 20, 'z');
     writeFile(temp / "big", big);
-    EXPECT_EQ(KitSeeder::sha256(temp / "big"), KitVault::sha(big));
+    EXPECT_EQ(KitSeeder::sha256(temp / "big"), sha256Hex(big));
     test::ScopedEnv tz("TZ", std::string("Asia/Bangkok"));
     EXPECT_EQ(KitSeeder::timestamp(kNow), "20231115-051320");
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/version_mode.h"
+#include "export/export_cli.h"
 #include "kit/kit_pack_cli.h"
 #include "kit/kit_vault.h"
 #include "mcp/rediv_mcp.h"
@@ -56,6 +57,7 @@ int versionMode(const std::vector<std::string>& args) {
 }
 
 int transcriptionMode(const std::vector<std::string>& args) { HeadlessTranscription::runCLI(args); }
+int exportMode(const std::vector<std::string>& args) { FFmpegExport::runCLI(args); }
 int kitPackBuild(const std::vector<std::string>& args) { return KitPackCLI::run(args, std::cout, std::cerr); }
 int kitPackPatch(const std::vector<std::string>& args) { return KitPackCLI::patch(args, std::cout, std::cerr); }
 
@@ -69,7 +71,7 @@ const std::vector<ModeRoute>& routes() {
         {"--write-guard", T::firstArgument, "WriteGuard::run", refusingGuard<"--write-guard">},
         {"--command-guard", T::firstArgument, "CommandGuard::run", refusingGuard<"--command-guard">},
         {"--selftest", T::anywhere, "PlatformSelfTest::run", unavailableMode<"--selftest">},
-        {"--export", T::firstArgument, "FFmpegExport::runCLI", unavailableMode<"--export">},
+        {"--export", T::firstArgument, "FFmpegExport::runCLI", exportMode},
         {"--aicut", T::firstArgument, "HeadlessAICut::runCLI", unavailableMode<"--aicut">},
         {"--aicut-info", T::firstArgument, "HeadlessAICut::runInfoCLI", unavailableMode<"--aicut-info">},
         {"--story", T::firstArgument, "HeadlessStory::runCLI", unavailableMode<"--story">},

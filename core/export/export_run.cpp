@@ -102,6 +102,7 @@ struct Run {
         planRequest.appPaints = request.appPaints;
         planRequest.frameSkipsAhead = true;
         planRequest.dialect = dialect;
+        planRequest.machine = MachineFacts::withFolder(work.string());
         return planRequest;
     }
 
@@ -155,6 +156,7 @@ struct Run {
         planRequest.frameAt = at;
         planRequest.frameSkipsAhead = true;
         planRequest.dialect = dialect;
+        planRequest.machine = MachineFacts::withFolder(work.string());
         const Result<Plan> first = plan(document, planRequest);
         if (!first)
             return coverFallback(at, picture);

@@ -282,6 +282,7 @@ bool grabFrame(const TimelineDocument& document, double at, const std::filesyste
     planRequest.frameAt = at;
     planRequest.frameSkipsAhead = request.quick;
     planRequest.dialect = request.dialect;
+    planRequest.machine = MachineFacts::withFolder(request.folder.string());
     const Result<FFmpegExport::Plan> first = FFmpegExport::plan(document, planRequest);
     if (!first)
         return false;

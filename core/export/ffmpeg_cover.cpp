@@ -5,13 +5,19 @@
 #include <cstdio>
 #include <limits>
 
+#include "base/json_value.h"
+#include "base/uuid.h"
 #include "export/export_encode.h"
+#include "export/export_prepare.h"
 #include "export/runner_ops.h"
 #include "media/cover_renderer.h"
+#include "platform/atomic_file.h"
 #include "platform/file_replace.h"
 #include "platform/file_util.h"
 #include "runtime/dev_log.h"
 #include "runtime/process_runner.h"
+#include "runtime/runtime_path.h"
+#include "timeline/timeline_document.h"
 
 namespace rediv::FFmpegCover {
 
@@ -306,6 +312,52 @@ bool grabFrame(const TimelineDocument& document, double at, const std::filesyste
     const bool made = ffmpeg(request.ffmpeg, arguments, std::max(20 * at, 180.0), stop);
     removeQuietly(script);
     return made && pathExists(to);
+}
+
+bool writePoster(const TimelineDocument& document, const std::filesystem::path& projectDir,
+                 const PosterRequest& request, std::stop_token stop) {
+    const std::optional<ProjectCover> cover = request.cover ? request.cover : document.cover;
+    const std::optional<std::string> program = request.ffmpeg ? request.ffmpeg : RuntimePath::which("ffmpeg");
+    if (!cover || !program)
+        return false;
+    const int width = static_cast<int>(std::lround(document.renderSize.width));
+    const int height = static_cast<int>(std::lround(document.renderSize.height));
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path(error) / ("mv-poster-" + UUID::random().uuidString());
+    struct Removed {
+        std::filesystem::path path;
+        ~Removed() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } removed{folder};
+    const Result<FFmpegExport::Prepared> prepared = FFmpegExport::prepare(document, true, projectDir);
+    if (error || !prepared)
+        return false;
+    const std::filesystem::path poster = CoverRenderer::posterFile(projectDir);
+    bool written = false;
+    if (cover->isImage()) {
+        // Joined as text: a "/" join would drop the folder for an absolute path.
+        const std::string picture = projectDir.string() + "/" + cover->relativePath;
+        written = isRegularFile(picture) && writeJPEG(picture, width, height, poster, *program, stop);
+    } else {
+        std::filesystem::create_directories(folder, error);
+        const std::filesystem::path frame = folder / ("cover-frame-" + FFmpegExport::shortID() + ".png");
+        FrameRequest frameRequest{*program, FFmpegDialect::detect(*program), *prepared, request.titles,
+                                  request.titleLayers, request.appPaints, folder, true};
+        if (frameRequest.titles)
+            frameRequest.titles = held(*frameRequest.titles, cover->time, folder);
+        for (FFmpegExport::TitleLayer& layer : frameRequest.titleLayers)
+            layer.list = held(layer.list, cover->time, folder);
+        written = grabFrame(document, cover->time, frame, frameRequest, stop) &&
+                  writeJPEG(frame.string(), width, height, poster, *program, stop);
+    }
+    if (written) {
+        if (const auto text = writeJSON(JSONCoding<ProjectCover>::encode(*cover)))
+            (void)writeFileAtomically(CoverRenderer::posterStampFile(projectDir), *text);
+    }
+    return written;
 }
 
 } // namespace rediv::FFmpegCover

@@ -10,6 +10,7 @@
 
 #include "export/export_plan.h"
 #include "export/export_records.h"
+#include "timeline/project_cover.h"
 
 namespace rediv {
 struct TimelineDocument;
@@ -72,6 +73,23 @@ struct FrameRequest {
 };
 bool grabFrame(const TimelineDocument& document, double at, const std::filesystem::path& to,
                const FrameRequest& request, std::stop_token stop = {});
+
+// The project's poster "cache/poster.jpg" from its cover choice (the given
+// one, else the document's), then the choice as "cache/poster-cover.json";
+// true when the JPEG was written. Without a cover or an FFmpeg, false.
+struct PosterRequest {
+    std::optional<std::string> ffmpeg; // looked up on the children's search path when absent
+    std::optional<ProjectCover> cover;
+    std::optional<std::string> titles;
+    std::vector<FFmpegExport::TitleLayer> titleLayers;
+    bool appPaints = false;
+};
+bool writePoster(const TimelineDocument& document, const std::filesystem::path& projectDir,
+                 const PosterRequest& request = {}, std::stop_token stop = {});
+
+// The note for a poster drawn from a timeline frame without the app's titles.
+inline constexpr std::string_view posterNote =
+    "รูปหน้าโปรเจกต์จากเฟรมนี้ยังไม่มีตัวหนังสือ (ตัวหนังสือวาดโดยแอป) — วิดีโอที่ส่งออกมีครบ";
 
 } // namespace rediv::FFmpegCover
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "base/json_value.h"
+#include "export/ffmpeg_cover.h"
 #include "export/runner_ops.h"
+#include "project/project_repository.h"
 #include "export_fixture.h"
 #include "runtime/process_runner.h"
 #include "support/test_support.h"
@@ -200,6 +202,26 @@ TEST(ExportCLIMedia, StopAndClosedInputCancelAndKeepTheOldOutput) {
         EXPECT_EQ(namesIn(demo.dir), (std::vector<std::string>{"final.mp4", "media", "project.json"}));
         EXPECT_TRUE(fs::is_empty(demo.tmp.path()));
     }
+}
+
+TEST(ExportCLIMedia, PosterOfTheCoverFrameAndItsStamp) {
+    Demo demo;
+    test::ScopedEnv tmpdir("TMPDIR", demo.tmp.path().string());
+    const auto peeked = ProjectRepository::peek(demo.dir);
+    ASSERT_TRUE(peeked && peeked->file.timeline);
+    TimelineDocument document = *peeked->file.timeline;
+    const fs::path poster = demo.dir / "cache/poster.jpg";
+    ASSERT_TRUE(FFmpegCover::writePoster(document, demo.dir));
+    EXPECT_EQ(probe(poster, {"-show_entries", "stream=width,height", "-of", "csv=p=0"}), "540,960\n");
+    EXPECT_EQ(test::readFile(demo.dir / "cache/poster-cover.json"), R"({"kind":"frame","time":1})");
+
+    // A chosen picture that is gone, or no cover at all: no, and the poster stays.
+    const std::string before = test::readFile(poster);
+    EXPECT_FALSE(FFmpegCover::writePoster(document, demo.dir, {std::nullopt, ProjectCover::image("gone.png")}));
+    document.cover.reset();
+    EXPECT_FALSE(FFmpegCover::writePoster(document, demo.dir));
+    EXPECT_EQ(test::readFile(poster), before);
+    EXPECT_TRUE(fs::is_empty(demo.tmp.path()));
 }
 
 } // namespace

@@ -29,6 +29,12 @@ bool writeLuts(const std::map<std::string, std::string>& luts) {
     return true;
 }
 
+RemovedOnExit::~RemovedOnExit() {
+    std::error_code ignored;
+    if (!path.empty())
+        std::filesystem::remove_all(path, ignored);
+}
+
 std::string shortID() { return UUID::random().uuidString().substr(0, 8); }
 
 double encodeTimeout(double planDuration) {

@@ -29,6 +29,17 @@ struct EncodeContext {
 bool writeLuts(const std::map<std::string, std::string>& luts);
 // Writes a text file in one go; false when it cannot be written whole.
 bool writeText(const std::filesystem::path& path, const std::string& text);
+// A folder (or file) removed with everything in it when the guard goes;
+// errors are ignored.
+struct RemovedOnExit {
+    std::filesystem::path path;
+    RemovedOnExit() = default;
+    explicit RemovedOnExit(std::filesystem::path where) : path(std::move(where)) {}
+    RemovedOnExit(const RemovedOnExit&) = delete;
+    RemovedOnExit& operator=(const RemovedOnExit&) = delete;
+    ~RemovedOnExit();
+};
+
 // "." + eight upper-case hexadecimal characters of a new UUID.
 std::string shortID();
 

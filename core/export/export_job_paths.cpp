@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "base/text_case.h"
 #include "export/export_paths.h"
 #include "platform/file_replace.h"
 #include "platform/file_util.h"
@@ -13,13 +14,6 @@ namespace rediv::ExportJobPaths {
 
 namespace {
 
-std::string lowered(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 std::string normalForm(const std::string& path, bool windows) {
     std::error_code error;
     std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::path(path), error);
@@ -29,7 +23,7 @@ std::string normalForm(const std::string& path, bool windows) {
     for (char& c : text)
         if (c == '\\')
             c = '/';
-    return lowered(text);
+    return asciiLowercased(text);
 }
 
 } // namespace
@@ -50,7 +44,7 @@ std::variant<std::filesystem::path, ExportPathRefusal> mcpOutputPath(const std::
     if (!ProcessRunner::isAbsolutePath(expanded, windows))
         return ExportPathRefusal("output_path must be absolute");
     const std::filesystem::path url = std::filesystem::path(expanded).lexically_normal();
-    std::string extension = lowered(url.extension().string());
+    std::string extension = asciiLowercased(url.extension().string());
     if (extension != ".mp4" && extension != ".mov" && extension != ".m4v")
         return ExportPathRefusal("output_path ต้องลงท้าย .mp4 / .mov / .m4v · output_path must end in .mp4, .mov or .m4v");
     std::error_code error;

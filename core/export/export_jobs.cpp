@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "base/uuid.h"
+#include "base/text_case.h"
 #include "export/export_paths.h"
 #include "export/ffmpeg_cover.h"
 #include "export/ffmpeg_effects.h"
@@ -31,20 +32,13 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 
 bool localFile(const std::string& path) { return path.starts_with("/") && isRegularFile(path); }
 
-std::string lowered(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // A titles list is read before FFmpeg sees it: every picture it names must be
 // an existing local file given by an absolute path (FFmpeg would open any
 // name, URLs included, with "-safe 0").
 bool trustedTitles(const std::string& path, bool windows) {
     if (!ProcessRunner::isAbsolutePath(path, windows) || !isRegularFile(path))
         return false;
-    if (!lowered(path).ends_with(".ffconcat"))
+    if (!asciiLowercased(path).ends_with(".ffconcat"))
         return false;
     const Result<std::string> text = readFileBytes(path);
     if (!text)
@@ -144,7 +138,7 @@ std::shared_ptr<FFmpegExportJob> FFmpegExportJobRegistry::start(const std::strin
     {
         std::lock_guard guard(m_lock);
         ++m_counter;
-        id = "export-" + std::to_string(m_counter) + "-" + lowered(UUID::random().uuidString().substr(0, 6));
+        id = "export-" + std::to_string(m_counter) + "-" + asciiLowercased(UUID::random().uuidString().substr(0, 6));
     }
     auto job = std::make_shared<FFmpegExportJob>(id, projectID, destination, presetID, titlesMissing, note);
     {

@@ -10,14 +10,6 @@ namespace rediv::FFmpegExport {
 
 namespace {
 
-struct PiecesFolder {
-    std::filesystem::path path;
-    ~PiecesFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 void warn(const std::string& message, std::optional<std::string> detail = std::nullopt) {
     DevLog::log(DevLog::Level::warn, "export", message, detail);
 }
@@ -42,7 +34,7 @@ std::optional<ProcessResult> encodeInPieces(const PieceRoad& road) {
         return std::nullopt;
     }
     std::error_code error;
-    PiecesFolder folder{road.part.parent_path() / (".mv-pieces-" + shortID())};
+    RemovedOnExit folder(road.part.parent_path() / (".mv-pieces-" + shortID()));
     if (std::filesystem::create_directories(folder.path, error), error)
         return std::nullopt;
 

@@ -34,15 +34,6 @@ void removeQuietly(const std::filesystem::path& path) {
     std::filesystem::remove_all(path, ignored);
 }
 
-// The work folder goes on every way out once it exists.
-struct WorkFolder {
-    std::filesystem::path path;
-    ~WorkFolder() {
-        if (!path.empty())
-            removeQuietly(path);
-    }
-};
-
 std::string_view levelLabel(StabilizeLevel level) {
     switch (level) {
     case StabilizeLevel::light:
@@ -342,7 +333,8 @@ Outcome run(const RunRequest& request, std::stop_token stop, const RunServices& 
     state.part = sidecarFile(request.output, "part", state.extension);
     std::error_code error;
     const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-    WorkFolder work{temp / ("mv-export-" + UUID::random().uuidString())};
+    // The work folder goes on every way out once it exists.
+    RemovedOnExit work(temp / ("mv-export-" + UUID::random().uuidString()));
     if (error || (std::filesystem::create_directories(work.path, error), error))
         return Failure{"สร้างโฟลเดอร์ชั่วคราวไม่ได้: " + error.message(), false};
     state.work = work.path;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/json_value.h"
+#include "base/text_case.h"
 #include "base/uuid.h"
 #include "export/export_encode.h"
 #include "export/export_prepare.h"
@@ -47,15 +48,8 @@ std::string unquoted(std::string_view text) {
     return out;
 }
 
-std::string lowered(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 bool endsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() && lowered(text.substr(text.size() - suffix.size())) == suffix;
+    return text.size() >= suffix.size() && asciiLowercased(text.substr(text.size() - suffix.size())) == suffix;
 }
 
 // Whole seconds, a dot and six digits.
@@ -325,13 +319,7 @@ bool writePoster(const TimelineDocument& document, const std::filesystem::path& 
     std::error_code error;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path(error) / ("mv-poster-" + UUID::random().uuidString());
-    struct Removed {
-        std::filesystem::path path;
-        ~Removed() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    } removed{folder};
+    const FFmpegExport::RemovedOnExit removed(folder);
     const Result<FFmpegExport::Prepared> prepared = FFmpegExport::prepare(document, true, projectDir);
     if (error || !prepared)
         return false;

@@ -26,14 +26,6 @@ namespace {
 
 constexpr std::string_view kShape = "aformat=sample_fmts=flt:sample_rates=48000:channel_layouts=stereo";
 
-struct WorkFolder {
-    std::filesystem::path path;
-    ~WorkFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 std::string sixDecimals(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.6f", value);
@@ -192,7 +184,7 @@ std::optional<Failure> measure(const TimelineDocument& document, const std::stri
                                std::stop_token stop) {
     std::error_code error;
     const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-    WorkFolder work{temp / ("mv-sound-" + UUID::random().uuidString())};
+    FFmpegExport::RemovedOnExit work(temp / ("mv-sound-" + UUID::random().uuidString()));
     if (error || (std::filesystem::create_directories(work.path, error), error))
         return Failure{"สร้างโฟลเดอร์ชั่วคราวไม่ได้: " + error.message()};
 

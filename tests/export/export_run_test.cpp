@@ -49,6 +49,17 @@ struct FakeExport {
         return test::mainRowDocument({a, b});
     }
 
+    // Four 3 s shots: two pieces of 6 s.
+    TimelineDocument fourShots() const {
+        std::vector<TimelineSegment> shots;
+        for (int i = 0; i < 4; ++i) {
+            TimelineSegment shot = test::clipAt(test::exportURL(dir / "a.mp4"), 0, 3, 3.0 * i);
+            shot.transitionOutSeconds = 0;
+            shots.push_back(shot);
+        }
+        return test::mainRowDocument(shots);
+    }
+
     std::vector<std::string> kinds() const {
         std::vector<std::string> out;
         std::ifstream in(dir / "bin/log.jsonl");
@@ -280,15 +291,8 @@ TEST(FFmpegExportRun, DryRunWritesOnlyThePlanLine) {
 TEST(FFmpegExportRun, APieceWithoutFramesFallsBackToTheWholeExport) {
     FakeExport fake;
     fake.configure(config("{}"));
-    std::vector<TimelineSegment> shots;
-    for (int i = 0; i < 4; ++i) {
-        TimelineSegment shot = test::clipAt(test::exportURL(fake.dir / "a.mp4"), 0, 3, 3.0 * i);
-        shot.transitionOutSeconds = 0;
-        shots.push_back(shot);
-    }
     test::ScopedEnv forced("DIZEZOV_EXPORT_PIECES", std::string("1"));
-    const FFmpegExport::Outcome outcome =
-        FFmpegExport::run(fake.request(test::mainRowDocument(shots)), {}, fake.services());
+    const FFmpegExport::Outcome outcome = FFmpegExport::run(fake.request(fake.fourShots()), {}, fake.services());
     ASSERT_TRUE(std::holds_alternative<Done>(outcome)) << std::get<Failure>(outcome).message;
     EXPECT_EQ(fake.kinds(), (std::vector<std::string>{"encode", "encode", "measure", "apply"}));
     EXPECT_EQ(fake.outputFolder(), std::vector<std::string>{"final.mp4"});
@@ -297,15 +301,8 @@ TEST(FFmpegExportRun, APieceWithoutFramesFallsBackToTheWholeExport) {
 TEST(FFmpegExportRun, PiecesAreJoinedWhenEveryPieceHasFrames) {
     FakeExport fake;
     fake.configure(config(R"({"stdout": ["frame=90"]})"));
-    std::vector<TimelineSegment> shots;
-    for (int i = 0; i < 4; ++i) {
-        TimelineSegment shot = test::clipAt(test::exportURL(fake.dir / "a.mp4"), 0, 3, 3.0 * i);
-        shot.transitionOutSeconds = 0;
-        shots.push_back(shot);
-    }
     test::ScopedEnv forced("DIZEZOV_EXPORT_PIECES", std::string("1"));
-    const FFmpegExport::Outcome outcome =
-        FFmpegExport::run(fake.request(test::mainRowDocument(shots)), {}, fake.services());
+    const FFmpegExport::Outcome outcome = FFmpegExport::run(fake.request(fake.fourShots()), {}, fake.services());
     ASSERT_TRUE(std::holds_alternative<Done>(outcome)) << std::get<Failure>(outcome).message;
     // Two pieces, the sound, the join, then the master.
     EXPECT_EQ(fake.kinds(), (std::vector<std::string>{"encode", "encode", "encode", "join", "measure", "apply"}));

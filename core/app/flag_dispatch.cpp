@@ -8,6 +8,7 @@
 #include "agents/guard_mode.h"
 #include "app/media_job_modes.h"
 #include "app/version_mode.h"
+#include "export/export_cli.h"
 #include "kit/kit_pack_cli.h"
 #include "kit/kit_vault.h"
 #include "mcp/rediv_mcp.h"
@@ -46,6 +47,7 @@ int versionMode(const std::vector<std::string>& args) {
 }
 
 int transcriptionMode(const std::vector<std::string>& args) { HeadlessTranscription::runCLI(args); }
+int exportMode(const std::vector<std::string>& args) { FFmpegExport::runCLI(args); }
 int kitPackBuild(const std::vector<std::string>& args) { return KitPackCLI::run(args, std::cout, std::cerr); }
 int kitPackPatch(const std::vector<std::string>& args) { return KitPackCLI::patch(args, std::cout, std::cerr); }
 
@@ -59,7 +61,7 @@ const std::vector<ModeRoute>& routes() {
         {"--write-guard", T::firstArgument, "WriteGuard::run", GuardMode::runWriteGuard},
         {"--command-guard", T::firstArgument, "CommandGuard::run", GuardMode::runCommandGuard},
         {"--selftest", T::anywhere, "PlatformSelfTest::run", unavailableMode<"--selftest">},
-        {"--export", T::firstArgument, "FFmpegExport::runCLI", unavailableMode<"--export">},
+        {"--export", T::firstArgument, "FFmpegExport::runCLI", exportMode},
         {"--aicut", T::firstArgument, "HeadlessAICut::runCLI", unavailableMode<"--aicut">},
         {"--aicut-info", T::firstArgument, "HeadlessAICut::runInfoCLI", unavailableMode<"--aicut-info">},
         {"--story", T::firstArgument, "HeadlessStory::runCLI", unavailableMode<"--story">},

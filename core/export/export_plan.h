@@ -25,6 +25,9 @@ struct MachineFacts {
     // This machine: a private temporary folder of the process (made 0700 on
     // first use), the physical memory and the affinity mask's processor count.
     static MachineFacts current();
+    // This machine's memory and processors with `folder` as the temporary
+    // folder (an export run's own work folder; no private folder is made).
+    static MachineFacts withFolder(std::string folder);
 };
 
 namespace FFmpegExport {

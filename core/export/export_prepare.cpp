@@ -10,13 +10,15 @@ namespace rediv::FFmpegExport {
 
 namespace {
 
+// Only a local file named by an absolute path counts as present: another
+// scheme or a relative path never reaches FFmpeg.
 bool exists(const std::string& path) {
     std::error_code error;
-    return std::filesystem::exists(path, error);
+    return path.starts_with("/") && std::filesystem::exists(path, error);
 }
 
-bool untaggedTransfer(const std::string& transfer) {
-    return transfer.empty() || transfer == "unknown" || transfer == "unspecified";
+bool untaggedSpace(const std::string& space) {
+    return space.empty() || space == "unknown" || space == "unspecified";
 }
 
 } // namespace
@@ -60,7 +62,7 @@ Result<Prepared> prepare(const TimelineDocument& document, bool allowMissing, co
             continue;
         if (PreviewProxy::isHDR(tags->transfer))
             prepared.transfers[path] = tags->transfer;
-        else if (untaggedTransfer(tags->transfer) && !isStill(path))
+        if (untaggedSpace(tags->space) && !isStill(path))
             prepared.untagged.insert(path);
     }
 

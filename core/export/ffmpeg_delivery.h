@@ -53,6 +53,9 @@ struct Delivery {
     double maxFrameRate(int width, int height) const;
     TimelineDocument apply(const TimelineDocument& document) const;
     Options options(Options base = Options()) const;
+    // The delivery an export preset stands for (resolution: the nearest of
+    // `resolutions` to the preset's short side, the smaller on a tie).
+    static Delivery from(const RedivExportPreset& preset);
 
     // The four delivery flags of an argument list; no flag gives no delivery.
     // Failures carry the Thai message and are never cancelled.

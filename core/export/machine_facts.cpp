@@ -32,9 +32,11 @@ std::string privateFolder() {
 
 } // namespace
 
-MachineFacts MachineFacts::current() {
+MachineFacts MachineFacts::current() { return withFolder(privateFolder()); }
+
+MachineFacts MachineFacts::withFolder(std::string folder) {
     MachineFacts facts;
-    facts.temporaryFolder = privateFolder();
+    facts.temporaryFolder = std::move(folder);
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pages > 0 && pageSize > 0)

@@ -37,6 +37,12 @@ TEST_P(FlagDispatchMatrix, RunsTheFirstMatchingModeOrTheServer) {
     std::vector<std::string> argv{test::coreBinary().string()};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     const test::RunOutput run = test::runProgram(argv);
+    if (c.road == "--export") {
+        // The export mode refuses a call without project and output with its usage line.
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.starts_with(R"({"message":"usage: --export <project>)")) << run.out;
+        return;
+    }
     EXPECT_EQ(run.out, "");
     if (c.road.empty()) {
         // The MCP server: no input, so it ends at once and cleanly.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "timeline/matte_key.h"
+#include "timeline/stabilize_key.h"
+
+namespace rediv {
+struct TimelineDocument;
+}
+
+namespace rediv::FFmpegExport {
+
+// Where the export learns which stabilised renders and mattes are already
+// made in a project's cache folder. The caches belong to the media jobs; until
+// they are wired in here, nothing counts as ready and no clip as waiting for
+// stabilisation, so clips export as shot.
+struct ReadyMediaSource {
+    std::function<std::map<MatteKey, std::string>(const TimelineDocument&, const std::filesystem::path& cache)> mattes;
+    std::function<std::map<StabilizeKey, std::string>(const TimelineDocument&, const std::filesystem::path& cache)>
+        stabilized;
+    // The stabilise keys of the document's clips that `ready` lacks, in clip order.
+    std::function<std::vector<StabilizeKey>(const TimelineDocument&, const std::map<StabilizeKey, std::string>& ready)>
+        pendingStabilizations;
+};
+
+// The one place the media caches are read from.
+ReadyMediaSource readyMediaSource();
+
+} // namespace rediv::FFmpegExport

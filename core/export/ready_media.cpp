@@ -1,13 +1,22 @@
 #include "export/ready_media.h"
 
+#include "media/matte_cache.h"
+#include "media/stabilize_cache.h"
+#include "timeline/timeline_document.h"
+
 namespace rediv::FFmpegExport {
 
 ReadyMediaSource readyMediaSource() {
-    // FIXME: read the stabilise and matte caches once the media jobs provide them.
     return {
-        [](const TimelineDocument&, const std::filesystem::path&) { return std::map<MatteKey, std::string>(); },
-        [](const TimelineDocument&, const std::filesystem::path&) { return std::map<StabilizeKey, std::string>(); },
-        [](const TimelineDocument&, const std::map<StabilizeKey, std::string>&) { return std::vector<StabilizeKey>(); },
+        [](const TimelineDocument& document, const std::filesystem::path& cache) {
+            return MatteCache::ready(document, cache);
+        },
+        [](const TimelineDocument& document, const std::filesystem::path& cache) {
+            return StabilizeCache::ready(document, cache);
+        },
+        [](const TimelineDocument& document, const std::map<StabilizeKey, std::string>& ready) {
+            return document.pendingStabilizations(ready);
+        },
     };
 }
 

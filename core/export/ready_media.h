@@ -16,9 +16,8 @@ struct TimelineDocument;
 namespace rediv::FFmpegExport {
 
 // Where the export learns which stabilised renders and mattes are already
-// made in a project's cache folder. The caches belong to the media jobs; until
-// they are wired in here, nothing counts as ready and no clip as waiting for
-// stabilisation, so clips export as shot.
+// made in a project's cache folder (the media jobs' caches), and which
+// stabilised shots still wait for their render. Tests hand in their own.
 struct ReadyMediaSource {
     std::function<std::map<MatteKey, std::string>(const TimelineDocument&, const std::filesystem::path& cache)> mattes;
     std::function<std::map<StabilizeKey, std::string>(const TimelineDocument&, const std::filesystem::path& cache)>

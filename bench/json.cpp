@@ -12,6 +12,7 @@
 #include <simdjson.h>
 
 #include "base/json_value.h"
+#include "platform/heap_settings.h"
 
 using namespace rediv;
 
@@ -67,6 +68,8 @@ void row(const char* name, double megabytes, double seconds, double nlohmannSeco
 } // namespace
 
 int main() {
+    // The same heap settings as the program's, for every library alike.
+    keepLargeBlocksInHeap();
     // One segment writes about 470 bytes: 45 000 of them make about 20 MB.
     const int count = 45000;
     JSONValue segments = JSONValue::array();

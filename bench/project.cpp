@@ -11,7 +11,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench_clock.h"
 #include "bench_timeline.h"
+#include "platform/heap_settings.h"
 #include "project/project_repository.h"
 #include "project/project_store.h"
 
@@ -48,6 +50,7 @@ double seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 } // namespace
 
 int main() {
+    keepLargeBlocksInHeap();
     const char* tmp = std::getenv("TMPDIR");
     fs::path dir = fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") /
                    ("rediv-bench-project-" + std::to_string(::getpid()));
@@ -59,23 +62,24 @@ int main() {
     }
     std::uintmax_t size = fs::file_size(dir / "project.json");
 
-    double loadTotal = 0, saveTotal = 0, backupTotal = 0;
+    bench::Span loadTotal, saveTotal;
+    double backupTotal = 0;
     for (int run = 0; run < kRuns; ++run) {
-        auto start = std::chrono::steady_clock::now();
+        bench::Stamp stamp = bench::Stamp::now();
         Result<ProjectLoadResult> loaded = ProjectStore::loadChecked(dir);
-        loadTotal += seconds(std::chrono::steady_clock::now() - start);
+        loadTotal += bench::between(stamp, bench::Stamp::now());
         if (!loaded || !loaded->issues.empty() || !(loaded->file == project)) {
             std::fprintf(stderr, "load did not give the project back\n");
             return 1;
         }
-        start = std::chrono::steady_clock::now();
+        stamp = bench::Stamp::now();
         Result<void> saved = ProjectRepository::save(loaded->file, dir);
-        saveTotal += seconds(std::chrono::steady_clock::now() - start);
+        saveTotal += bench::between(stamp, bench::Stamp::now());
         if (!saved) {
             std::fprintf(stderr, "save failed: %s\n", saved.error().message.c_str());
             return 1;
         }
-        start = std::chrono::steady_clock::now();
+        const auto start = std::chrono::steady_clock::now();
         Result<fs::path> backup = ProjectRepository::backup(dir, projectNow() + std::chrono::seconds(run));
         backupTotal += seconds(std::chrono::steady_clock::now() - start);
         if (!backup) {
@@ -87,8 +91,12 @@ int main() {
     fs::remove_all(dir, ec);
     std::printf("project with a timeline of %d items, %.1f MB of project.json\n", bench::kTimelineItems,
                 static_cast<double>(size) / 1e6);
-    std::printf("load:   %.1f ms per tolerant load\n", loadTotal / kRuns * 1000);
-    std::printf("save:   %.1f ms per atomic save (with syncs)\n", saveTotal / kRuns * 1000);
+    // The processor time of a save leaves out the time spent waiting for the
+    // disk in its syncs.
+    std::printf("load:   %.1f ms per tolerant load (processor %.1f ms)\n", loadTotal.wall / kRuns * 1000,
+                loadTotal.cpu / kRuns * 1000);
+    std::printf("save:   %.1f ms per atomic save with syncs (processor %.1f ms)\n", saveTotal.wall / kRuns * 1000,
+                saveTotal.cpu / kRuns * 1000);
     std::printf("backup: %.1f ms per backup\n", backupTotal / kRuns * 1000);
     return 0;
 }

@@ -2,11 +2,12 @@
 // keyframes over a main track, an insert row and sound lanes, and groups).
 // Prints the time per load (parse and lenient decode) and per write (encode
 // and pretty text), each split into its two steps.
-#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "bench_clock.h"
 #include "bench_timeline.h"
+#include "platform/heap_settings.h"
 #include "timeline/timeline_json.h"
 
 using namespace rediv;
@@ -31,11 +32,10 @@ TimelineDocument makeDocument() {
     return d;
 }
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 } // namespace
 
 int main() {
+    keepLargeBlocksInHeap();
     const TimelineDocument document = makeDocument();
     Result<std::string> text = encodeJSONText(document);
     if (!text) {
@@ -47,36 +47,40 @@ int main() {
 
     // Each figure is the mean of kRuns runs; load = parse + decode, write =
     // encode + text.
-    double parseTotal = 0, decodeTotal = 0, encodeTotal = 0, textTotal = 0;
+    bench::Span parse, decode, encode, write;
     for (int run = 0; run < kRuns; ++run) {
-        auto start = std::chrono::steady_clock::now();
+        const bench::Stamp start = bench::Stamp::now();
         Result<JSONValue> parsed = parseJSON(*text);
-        const auto parsedAt = std::chrono::steady_clock::now();
+        const bench::Stamp parsedAt = bench::Stamp::now();
         Result<TimelineDocument> loaded =
             parsed ? JSONCoding<TimelineDocument>::decode(*parsed, decoder) : Result<TimelineDocument>(parsed.error());
-        const auto loadedAt = std::chrono::steady_clock::now();
-        parseTotal += seconds(parsedAt - start);
-        decodeTotal += seconds(loadedAt - parsedAt);
+        const bench::Stamp loadedAt = bench::Stamp::now();
+        parse += bench::between(start, parsedAt);
+        decode += bench::between(parsedAt, loadedAt);
         if (!loaded || !(*loaded == document)) {
             std::fprintf(stderr, "load did not give the document back\n");
             return 1;
         }
-        start = std::chrono::steady_clock::now();
+        const bench::Stamp writeStart = bench::Stamp::now();
         const JSONValue encoded = JSONCoding<TimelineDocument>::encode(*loaded);
-        const auto encodedAt = std::chrono::steady_clock::now();
+        const bench::Stamp encodedAt = bench::Stamp::now();
         Result<std::string> written = writeJSON(encoded, {true, false});
-        textTotal += seconds(std::chrono::steady_clock::now() - encodedAt);
-        encodeTotal += seconds(encodedAt - start);
+        const bench::Stamp writtenAt = bench::Stamp::now();
+        encode += bench::between(writeStart, encodedAt);
+        write += bench::between(encodedAt, writtenAt);
         if (!written || written->size() != text->size()) {
             std::fprintf(stderr, "write did not give the same text\n");
             return 1;
         }
     }
     const auto ms = [](double total) { return total / kRuns * 1000; };
-    std::printf("timeline of %d items, %.1f MB of JSON\n", bench::kTimelineItems, static_cast<double>(text->size()) / 1e6);
-    std::printf("load:  %.1f ms per load (parse %.1f, decode %.1f)\n", ms(parseTotal + decodeTotal), ms(parseTotal),
-                ms(decodeTotal));
-    std::printf("write: %.1f ms per write (encode %.1f, text %.1f)\n", ms(encodeTotal + textTotal), ms(encodeTotal),
-                ms(textTotal));
+    std::printf("timeline of %d items, %.1f MB of JSON; mean of %d runs, wall time (processor time)\n",
+                bench::kTimelineItems, static_cast<double>(text->size()) / 1e6, kRuns);
+    std::printf("load:  %.1f (%.1f) ms per load: parse %.1f (%.1f), decode %.1f (%.1f)\n",
+                ms(parse.wall + decode.wall), ms(parse.cpu + decode.cpu), ms(parse.wall), ms(parse.cpu),
+                ms(decode.wall), ms(decode.cpu));
+    std::printf("write: %.1f (%.1f) ms per write: encode %.1f (%.1f), text %.1f (%.1f)\n",
+                ms(encode.wall + write.wall), ms(encode.cpu + write.cpu), ms(encode.wall), ms(encode.cpu),
+                ms(write.wall), ms(write.cpu));
     return 0;
 }

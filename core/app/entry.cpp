@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "app/flag_dispatch.h"
+#include "platform/heap_settings.h"
 
 namespace rediv {
 
@@ -19,9 +20,11 @@ void resetInheritedSignals() {
 }
 
 // Nothing else runs before the dispatch: no log, no environment change, no
-// handler. Each mode sets up what it needs.
+// handler, only the heap settings every mode's documents gain from. Each mode
+// sets up what it needs.
 int runEntry(const std::vector<std::string>& args) {
     resetInheritedSignals();
+    keepLargeBlocksInHeap();
     if (const ModeRoute* route = FlagDispatch::match(args))
         return route->handler(args);
     return FlagDispatch::runDefaultRoad(args);

@@ -45,7 +45,7 @@ inline std::uint64_t lanesControl(std::uint64_t word) {
 // prints the held form of each number (exact integers as their digits).
 class JSONTextWriter {
 public:
-    explicit JSONTextWriter(JSONWriteOptions options) : m_options(options) { m_out.resize(256); }
+    explicit JSONTextWriter(JSONWriteOptions options) : m_options(options) { m_out.reserve(256); }
 
     bool write(const JSONValue& value, std::size_t depth) {
         switch (value.m_value.index()) {
@@ -62,8 +62,8 @@ public:
             const double number = std::get<double>(value.m_value);
             if (!std::isfinite(number))
                 return false;
-            reserve(kNumberRoom);
-            m_size = static_cast<std::size_t>(putDouble(m_out.data() + m_size, number) - m_out.data());
+            char digits[kNumberRoom];
+            put(digits, static_cast<std::size_t>(putDouble(digits, number) - digits));
             return true;
         }
         case JSONValue::kInt:
@@ -83,33 +83,18 @@ public:
         return false;
     }
 
-    std::string take() {
-        m_out.resize(m_size);
-        return std::move(m_out);
-    }
+    std::string take() { return std::move(m_out); }
 
 private:
-    void reserve(std::size_t extra) {
-        if (m_size + extra > m_out.size()) [[unlikely]]
-            m_out.resize(std::max(m_out.size() * 2, m_size + extra));
-    }
+    // The text only ever grows by appending: growing never fills room it has
+    // not written yet, so each page of a large text is touched once per copy.
+    void put(const char* text, std::size_t length) { m_out.append(text, length); }
 
-    void put(const char* text, std::size_t length) {
-        reserve(length);
-        std::memcpy(m_out.data() + m_size, text, length);
-        m_size += length;
-    }
-
-    void put(char c) {
-        reserve(1);
-        m_out[m_size++] = c;
-    }
+    void put(char c) { m_out.push_back(c); }
 
     template <typename I> void putInteger(I value) {
-        reserve(kNumberRoom);
-        m_size = static_cast<std::size_t>(std::to_chars(m_out.data() + m_size, m_out.data() + m_size + kNumberRoom,
-                                                        value).ptr -
-                                          m_out.data());
+        char digits[kNumberRoom];
+        put(digits, static_cast<std::size_t>(std::to_chars(digits, digits + kNumberRoom, value).ptr - digits));
     }
 
     bool writeArray(const JSONValue::Array& elements, std::size_t depth) {
@@ -161,12 +146,16 @@ private:
     void newline(std::size_t depth) {
         if (!m_options.pretty)
             return;
+        // Indents up to 64 levels come from one run of spaces.
+        static constexpr char kLine[] = "\n                                                                "
+                                        "                                                                ";
         const std::size_t width = depth * 2;
-        reserve(width + 1);
-        char* at = m_out.data() + m_size;
-        *at = '\n';
-        std::memset(at + 1, ' ', width);
-        m_size += width + 1;
+        if (width + 1 < sizeof kLine) {
+            put(kLine, width + 1);
+            return;
+        }
+        put('\n');
+        m_out.append(width, ' ');
     }
 
     bool needsEscape(unsigned char byte) const {
@@ -195,9 +184,7 @@ private:
 
     void writeString(const std::string& text) {
         static constexpr char kHex[] = "0123456789abcdef";
-        // Room for the quotes and the common case of nothing to escape.
-        reserve(text.size() + 2);
-        m_out[m_size++] = '"';
+        put('"');
         std::size_t run = 0; // start of the bytes not yet copied
         for (std::size_t i = nextEscape(text, 0); i < text.size(); i = nextEscape(text, run)) {
             put(text.data() + run, i - run);
@@ -217,15 +204,12 @@ private:
             const char escape[6] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
             put(escape, 6);
         }
-        reserve(text.size() - run + 1);
-        std::memcpy(m_out.data() + m_size, text.data() + run, text.size() - run);
-        m_size += text.size() - run;
-        m_out[m_size++] = '"';
+        put(text.data() + run, text.size() - run);
+        put('"');
     }
 
     JSONWriteOptions m_options;
-    std::string m_out; // written text, then spare room
-    std::size_t m_size = 0;
+    std::string m_out;
 };
 
 std::string formatJSONNumber(double value) {

@@ -78,6 +78,24 @@ TEST(JSONValue, PrettyFormUsesTwoSpacesAndSortedKeys) {
     EXPECT_EQ(*pretty, "{\n  \"a\": {},\n  \"m\": {\n    \"k\": true\n  },\n  \"z\": [\n    1,\n    \"two\"\n  ]\n}");
 }
 
+// Indents of every depth, also past the deepest one the writer keeps ready.
+TEST(JSONValue, PrettyFormIndentsDeepNesting) {
+    for (int depth : {1, 63, 64, 65, 200}) {
+        JSONValue value(1);
+        for (int level = 0; level < depth; ++level)
+            value = JSONValue::Array{std::move(value)};
+        std::string expected;
+        for (int level = 0; level < depth; ++level)
+            expected += "[\n" + std::string(static_cast<std::size_t>(level + 1) * 2, ' ');
+        expected += "1";
+        for (int level = depth - 1; level >= 0; --level)
+            expected += "\n" + std::string(static_cast<std::size_t>(level) * 2, ' ') + "]";
+        Result<std::string> pretty = writeJSON(value, {.pretty = true});
+        ASSERT_OK(pretty);
+        EXPECT_EQ(*pretty, expected) << "depth " << depth;
+    }
+}
+
 TEST(JSONValue, EscapesSlashOnlyWhenAsked) {
     JSONValue value("a/b");
     EXPECT_EQ(*writeJSON(value), "\"a/b\"");

@@ -14,18 +14,6 @@ std::string_view rawValue(TextFindScope scope) {
     return "all";
 }
 
-std::string_view rawValue(SoundRangeTarget target) {
-    switch (target) {
-    case SoundRangeTarget::speech:
-        return "speech";
-    case SoundRangeTarget::ambience:
-        return "ambience";
-    case SoundRangeTarget::all:
-        return "all";
-    }
-    return "all";
-}
-
 Result<SoundRangeAction> JSONCoding<SoundRangeAction>::decode(const JSONValue& json, const JSONDecoder& decoder) {
     auto value = CaseUnion<SoundRangeAction::Value>::decode(json, decoder);
     if (!value)

@@ -11,6 +11,7 @@
 #include "motion/motion_command.h"
 #include "timeline/color_change.h"
 #include "timeline/enum_cases.h"
+#include "timeline/sound_records.h"
 
 namespace rediv {
 
@@ -24,14 +25,6 @@ template <> struct EnumCases<TextFindScope> {
     static constexpr std::array all{TextFindScope::captions, TextFindScope::titles, TextFindScope::all};
 };
 std::string_view rawValue(TextFindScope scope);
-
-// Which sound a sound-range edit touches.
-enum class SoundRangeTarget { speech, ambience, all };
-template <> struct EnumCases<SoundRangeTarget> {
-    static constexpr std::string_view name = "SoundRangeTarget";
-    static constexpr std::array all{SoundRangeTarget::speech, SoundRangeTarget::ambience, SoundRangeTarget::all};
-};
-std::string_view rawValue(SoundRangeTarget target);
 
 namespace SoundRangeActions {
 

@@ -56,7 +56,7 @@ struct PlanRequest {
 
     FFmpegDialect dialect = FFmpegDialect::modern();
     std::optional<MachineFacts> machine;               // this machine when absent
-    const ForwardMusicSource* forwardMusic = nullptr; // none built yet when absent
+    const ForwardMusicSource* forwardMusic = nullptr; // the sound mix's when absent
     const GradeTables* gradeTables = nullptr;         // the colour area's LUTs when absent
 };
 

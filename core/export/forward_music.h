@@ -22,8 +22,9 @@ public:
                                                                      const ForwardDuck& settings) const = 0;
 };
 
-// The sound mix does not build forward envelopes yet: no spoken ranges and
-// no envelope.
+// No spoken ranges and no envelope: forward lanes duck like music beds.
 const ForwardMusicSource& unavailableForwardMusic();
+// The sound mix's spoken ranges and forward envelopes.
+const ForwardMusicSource& soundMixForwardMusic();
 
 } // namespace rediv

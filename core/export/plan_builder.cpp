@@ -320,7 +320,7 @@ Result<Plan> PlanBuilder::build() {
         if (m_mainIndex)
             mainID = m_doc.tracks[*m_mainIndex].id;
         const ForwardMusicSource& forward =
-            m_request.forwardMusic ? *m_request.forwardMusic : unavailableForwardMusic();
+            m_request.forwardMusic ? *m_request.forwardMusic : soundMixForwardMusic();
         const SoundGraph sound =
             soundGraph(m_doc, mainID, total, m_request.silent, m_request.missing,
                        [this](const std::string& path) { return m_inputs.input(path); }, forward);

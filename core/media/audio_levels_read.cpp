@@ -10,6 +10,7 @@
 #include "runtime/process_runner.h"
 #include "runtime/runtime_path.h"
 #include "base/uuid.h"
+#include "media/float_samples.h"
 #include "media/probe_file.h"
 
 namespace rediv::AudioLevels {
@@ -41,20 +42,10 @@ std::optional<Series> readWithFFmpeg(const fs::path& file, double maxSeconds, do
     if (!outcome || !outcome->succeeded())
         return std::nullopt;
 
-    std::ifstream in(samples.path(), std::ios::binary);
-    if (!in)
+    std::optional<std::vector<float>> values = readFloatSamples(samples.path());
+    if (!values)
         return std::nullopt;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<float> values(bytes.size() / 4);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        // Little-endian floats, as the host reads them on every machine we run on.
-        std::uint32_t raw = std::uint32_t(std::uint8_t(bytes[i * 4])) |
-                            (std::uint32_t(std::uint8_t(bytes[i * 4 + 1])) << 8) |
-                            (std::uint32_t(std::uint8_t(bytes[i * 4 + 2])) << 16) |
-                            (std::uint32_t(std::uint8_t(bytes[i * 4 + 3])) << 24);
-        std::memcpy(&values[i], &raw, 4);
-    }
-    Series levels = levelsFromSamples(values, stepSeconds);
+    Series levels = levelsFromSamples(*values, stepSeconds);
     if (levels.empty())
         return std::nullopt;
     return levels;

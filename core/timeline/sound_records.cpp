@@ -23,6 +23,15 @@ std::string_view rawValue(DuckSpeed speed) {
     return "normal";
 }
 
+std::string_view rawValue(SoundRangeTarget target) {
+    switch (target) {
+    case SoundRangeTarget::speech: return "speech";
+    case SoundRangeTarget::ambience: return "ambience";
+    case SoundRangeTarget::all: return "all";
+    }
+    return "all";
+}
+
 std::string_view title(MusicStyle style) {
     return style == MusicStyle::forward ? "เพลงเด่น · เบาลงตอนพูด" : "เพลงคลอ";
 }

@@ -61,6 +61,15 @@ DuckShape shape(DuckSpeed speed);
 // blanks and tabs, lower-cased, then matched against English and Thai words.
 std::optional<MusicStyle> musicStyleFromOp(const std::optional<std::string>& word);
 
+// Which sound a sound-range edit touches: the lanes that carry speech, the
+// ambience lanes, or every lane with sound.
+enum class SoundRangeTarget { speech, ambience, all };
+template <> struct EnumCases<SoundRangeTarget> {
+    static constexpr std::string_view name = "SoundRangeTarget";
+    static constexpr std::array all{SoundRangeTarget::speech, SoundRangeTarget::ambience, SoundRangeTarget::all};
+};
+std::string_view rawValue(SoundRangeTarget target);
+
 // The settings of a forward lane. Making one does not clamp; reading does.
 struct ForwardDuck {
     static constexpr double defaultLoudLU = -2;

@@ -196,6 +196,49 @@ struct TimelineDocument {
     std::optional<UUID> addBackgroundLoop(const std::string& url, double at, double fileLength, double length,
                                           const std::string& label);
 
+    // The sound mix (core/soundmix/): music-bed clips, their levels, music-lane
+    // styles and where speech plays on the timeline.
+    static constexpr double musicMinSeconds = 6.0;   // shortest clip that counts as a music bed
+    static constexpr double musicBelowVoiceLU = 6.0; // a bed's level under the voice before ducking
+    static constexpr double musicDuckDB = -6.0;      // duck depth written on music lanes
+    static constexpr double musicUnderSpeechLU = 12.0;
+    // Long enough playing clips of unmuted audio lanes that are neither
+    // voice-over nor clip-sound lanes, in track and clip order.
+    std::vector<TimelineSegment> musicBedClips() const;
+    // 10^((voice + level − music) ÷ 20) held in 0…10; a non-finite result is 1.
+    static double musicBedGain(double voiceLUFS, double musicLUFS, double levelLU);
+    // Linear gains of the music-bed clips whose file (by source URL) has a usable loudness.
+    std::map<UUID, double> musicFitGains(double voiceLUFS, const std::map<std::string, double>& fileLUFS,
+                                         std::optional<MusicStyle> style) const;
+    UndoName setMusicLevels(const std::map<UUID, double>& gains, std::optional<MusicStyle> style);
+    // The music's level while someone speaks, in LU against the voice.
+    double musicUnderSpeechTargetLU() const;
+    UndoName nudgeMusic(double dB);
+    // The lane's music-bed clip ids, in lane order; `trackIndex` must be valid.
+    std::vector<UUID> musicClipIDs(std::size_t trackIndex) const;
+    UndoName setMusicStyle(const UUID& trackID, MusicStyle style);
+    // Absent (or non-finite) values keep the current setting.
+    UndoName setForwardDuck(const UUID& trackID, std::optional<double> loudLU, std::optional<double> dipDB,
+                            std::optional<DuckSpeed> speed);
+    // Timeline ranges where speech plays, sorted and merged.
+    std::vector<TimeRange> spokenRanges() const;
+    // The source URLs whose sound is speech, each path once, in order of first appearance.
+    std::vector<std::string> speechSources() const;
+    // Some unmuted audio lane plays forward music.
+    bool hasForwardMusic() const;
+    // Range edits of the sound: the longest fade given to a neighbour of a muted clip.
+    static constexpr double soundRangeFade = 0.01;
+    // The visible sound lanes a range edit touches, in track order; a lane id
+    // picks that lane whatever the target.
+    std::vector<std::size_t> soundRangeTracks(SoundRangeTarget target, const std::optional<UUID>& laneID) const;
+    // Mutes (no `gainDB`) or moves by `gainDB` the clips inside from…to on the
+    // chosen lanes, cutting the clips that cross its edges first.
+    UndoName soundRange(double from, double to, std::optional<double> gainDB, SoundRangeTarget target,
+                        const std::optional<UUID>& laneID);
+    // A lane's fader level, mute, ducking and duck depth; absent values stay.
+    UndoName setLaneLevel(const UUID& laneID, std::optional<double> volumeDB, std::optional<bool> muted,
+                          std::optional<bool> ducked, std::optional<double> duckDB);
+
     // Free rows (core/layers/free_layers.cpp): the base row of a kind, placing a
     // clip on a free row, the spans taken on a row, insertion by time.
     std::optional<std::size_t> baseLayer(TrackKind kind) const;

@@ -55,6 +55,12 @@ struct TimelineTrack {
     double duration() const;
     bool carriesSound() const { return kind == TrackKind::audio || includesSourceAudio; }
 
+    // Music style and forward settings as they play: an absent style is a
+    // bed, absent settings are the defaults.
+    bool isMusicForward() const { return musicStyle == MusicStyle::forward; }
+    MusicStyle musicStyleOrBed() const { return musicStyle.value_or(MusicStyle::bed); }
+    ForwardDuck forwardSettings() const { return forward.value_or(ForwardDuck{}); }
+
     // Transition arithmetic of a cut between a and its playing successor b.
     static double clampedOverlap(const TimelineSegment& a, const TimelineSegment& b);
     static TransitionHandles transitionHandles(const TimelineSegment& a, const TimelineSegment& b,

@@ -1,0 +1,100 @@
+// The loudness meter on 30 s of stereo, and the forward-music envelope of a
+// one-hour timeline: spoken ranges, the envelope and sampling it at every ramp time.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "soundmix/forward_envelope.h"
+#include "soundmix/mix_meter.h"
+#include "timeline/timeline_document.h"
+
+using namespace rediv;
+
+namespace {
+
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+template <typename F> double best(int runs, F&& f) {
+    double fastest = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        f();
+        fastest = std::min(fastest, seconds(std::chrono::steady_clock::now() - start));
+    }
+    return fastest;
+}
+
+std::vector<float> noise(double length) {
+    std::mt19937 random(7);
+    std::normal_distribution<float> gauss(0, 0.1f);
+    std::vector<float> out(static_cast<std::size_t>(length * 48000) * 2);
+    for (float& v : out)
+        v = gauss(random);
+    return out;
+}
+
+// One hour of main-track shots of 2 to 6 s, each with speech spans of its
+// source covering most of it, and a forward music lane.
+TimelineDocument hourTimeline() {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> length(2, 6);
+    TimelineDocument d;
+    TimelineTrack main;
+    main.kind = TrackKind::primaryVideo;
+    main.isMagnetic = true;
+    main.includesSourceAudio = true;
+    for (int i = 0; main.duration() < 3600; ++i) {
+        TimelineSegment shot;
+        shot.sourceURL = "file:///clips/take" + std::to_string(i % 40) + ".mp4";
+        shot.sourceStart = (i / 40) * 8.0;
+        shot.duration = length(random);
+        main.segments.push_back(shot);
+        main.segments.back().timelineStart = main.duration() - shot.duration;
+    }
+    d.tracks.push_back(main);
+    d.relayout();
+    for (int clip = 0; clip < 40; ++clip) {
+        std::vector<SpeechSpan>& spans = d.speechSpans["/clips/take" + std::to_string(clip) + ".mp4"];
+        for (double t = 0; t < 400; t += 3)
+            spans.push_back({t + 0.4, t + 2.2});
+    }
+    TimelineTrack music;
+    music.kind = TrackKind::audio;
+    music.musicStyle = MusicStyle::forward;
+    d.tracks.push_back(music);
+    return d;
+}
+
+} // namespace
+
+int main() {
+    const std::vector<float> pcm = noise(30);
+    double sink = 0;
+    std::printf("meter, 30 s stereo 48 kHz:\n");
+    std::printf("  integratedLUFS      %7.2f ms\n", 1000 * best(5, [&] { sink += MixMeter::integratedLUFS(pcm); }));
+    std::printf("  maxMomentaryLUFS    %7.2f ms\n", 1000 * best(5, [&] { sink += MixMeter::maxMomentaryLUFS(pcm); }));
+    std::printf("  maxShortRMSdB       %7.2f ms\n", 1000 * best(5, [&] { sink += MixMeter::maxShortRMSdB(pcm); }));
+    std::printf("  peakDB + meanRMSdB  %7.2f ms\n",
+                1000 * best(5, [&] { sink += MixMeter::peakDB(pcm) + MixMeter::meanRMSdB(pcm); }));
+
+    const TimelineDocument hour = hourTimeline();
+    std::vector<TimeRange> spoken;
+    const double rangesTime = best(3, [&] { spoken = hour.spokenRanges(); });
+    ForwardEnvelope envelope;
+    const double buildTime = best(3, [&] { envelope = ForwardEnvelope(spoken, ForwardDuck{}); });
+    std::vector<double> times;
+    const double sampleTime = best(3, [&] {
+        times = envelope.times(3600);
+        for (double t : times)
+            sink += envelope.factor(t);
+    });
+    std::printf("forward envelope, one hour (%zu shots, %zu spoken ranges, %zu phrases, %zu samples):\n",
+                hour.tracks[0].segments.size(), spoken.size(), envelope.phrases.size(), times.size());
+    std::printf("  spokenRanges        %7.2f ms\n", 1000 * rangesTime);
+    std::printf("  envelope            %7.2f ms\n", 1000 * buildTime);
+    std::printf("  times + factor      %7.2f ms\n", 1000 * sampleTime);
+    return sink == 12345.678 ? 1 : 0;
+}

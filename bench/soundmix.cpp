@@ -46,13 +46,15 @@ TimelineDocument hourTimeline() {
     main.kind = TrackKind::primaryVideo;
     main.isMagnetic = true;
     main.includesSourceAudio = true;
-    for (int i = 0; main.duration() < 3600; ++i) {
+    double end = 0;
+    for (int i = 0; end < 3600; ++i) {
         TimelineSegment shot;
         shot.sourceURL = "file:///clips/take" + std::to_string(i % 40) + ".mp4";
         shot.sourceStart = (i / 40) * 8.0;
         shot.duration = length(random);
+        shot.timelineStart = end;
+        end += shot.duration;
         main.segments.push_back(shot);
-        main.segments.back().timelineStart = main.duration() - shot.duration;
     }
     d.tracks.push_back(main);
     d.relayout();

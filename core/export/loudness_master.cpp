@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/decimal_text.h"
 #include "export/runner_ops.h"
 #include "runtime/process_runner.h"
 
@@ -12,17 +13,6 @@ namespace {
 
 constexpr std::string_view kTarget = "I=-14:TP=-1:LRA=11";
 constexpr double kPassTimeout = 1800;
-
-// A number as strtod reads the whole text; none for text that is not one.
-std::optional<double> number(const std::string& text) {
-    if (text.empty())
-        return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 ProcessRunner::Outcome runPass(const std::string& ffmpeg, std::vector<std::string> arguments, std::stop_token stop) {
     ProcessSpec spec(ffmpeg, std::move(arguments));
@@ -40,7 +30,7 @@ Result<std::string> loudnormApplyFilter(std::string_view measureStandardError) {
     for (const char* key : {"input_i", "input_tp", "input_lra", "input_thresh", "target_offset"})
         if (!report->contains(key))
             return unmeasured;
-    const std::optional<double> integrated = number(report->at("input_i"));
+    const std::optional<double> integrated = wholeDecimal(report->at("input_i"));
     if (!integrated || !std::isfinite(*integrated))
         return Error::toolFailed("ไม่มีเสียงให้ปรับความดัง");
     return "loudnorm=" + std::string(kTarget) + ":measured_I=" + report->at("input_i") +
@@ -81,7 +71,7 @@ Result<CutMaster::Loudness> loudnormMaster(const std::filesystem::path& input, c
         return Error::toolFailed("ปรับความดังเสียงไม่สำเร็จ — " + ProcessResult::tail(apply->stderr, 3, true));
     const auto read = [&](const char* key, double fallback) {
         const auto it = report->find(key);
-        const std::optional<double> value = it == report->end() ? std::nullopt : number(it->second);
+        const std::optional<double> value = it == report->end() ? std::nullopt : wholeDecimal(it->second);
         return value && !std::isnan(*value) ? *value : fallback;
     };
     return CutMaster::Loudness{read("output_i", -14.0), read("output_tp", -1.0)};

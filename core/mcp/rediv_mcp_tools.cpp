@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/decimal_text.h"
 #include "platform/app_folders.h"
 #include "runtime/live_endpoint.h"
 #include "mcp/mcp_tool_args.h"
@@ -39,17 +40,6 @@ std::optional<std::string> envValue(const RedivMCPTools::Environment& env, const
     if (it == env.end() || it->second.empty())
         return std::nullopt;
     return it->second;
-}
-
-// The whole text as a decimal number, or nothing.
-std::optional<double> decimal(const std::string& text) {
-    if (text.empty())
-        return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 // The read tools whose real handlers are built; only those are listed and called.
@@ -108,9 +98,9 @@ RedivMCPTools RedivMCPTools::make(const std::vector<std::string>& args, const En
         tools.projectsDir = paths.projectsDir();
     tools.runDir = RedivLiveEndpoint::runDir(environment);
     if (auto it = environment.find("REDIV_LIVE_PROBE_TIMEOUT"); it != environment.end())
-        tools.liveProbeTimeout = decimal(it->second).value_or(tools.liveProbeTimeout);
+        tools.liveProbeTimeout = wholeDecimal(it->second).value_or(tools.liveProbeTimeout);
     if (auto it = environment.find("REDIV_LIVE_RETRY_TIMEOUT"); it != environment.end())
-        tools.liveRetryTimeout = decimal(it->second).value_or(tools.liveRetryTimeout);
+        tools.liveRetryTimeout = wholeDecimal(it->second).value_or(tools.liveRetryTimeout);
     if (auto dir = flagValue(args, "--my-templates-dir"))
         tools.myTemplatesDir = *dir;
     else

@@ -1,0 +1,21 @@
+#include "base/decimal_text.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace rediv {
+namespace {
+
+TEST(WholeDecimal, ReadsTheWholeTextOrNothing) {
+    EXPECT_EQ(wholeDecimal("-14.2"), -14.2);
+    EXPECT_EQ(wholeDecimal("1e3"), 1000.0);
+    EXPECT_EQ(wholeDecimal("-inf"), -INFINITY); // loudness reports of silence
+    ASSERT_TRUE(wholeDecimal("nan").has_value());
+    EXPECT_TRUE(std::isnan(*wholeDecimal("nan")));
+    for (const char* bad : {"", "12abc", "1.5 ", " x", "-"})
+        EXPECT_FALSE(wholeDecimal(bad).has_value()) << bad;
+}
+
+} // namespace
+} // namespace rediv

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <system_error>
 
-#include "platform/file_util.h"
+#include "base/decimal_text.h"
 #include "base/json_coding.h"
+#include "platform/file_util.h"
 
 namespace rediv {
 
@@ -19,29 +20,11 @@ const JSONValue* member(const JSONValue& object, std::string_view key) {
     return value == nullptr || value->isNull() ? nullptr : value;
 }
 
-// from_chars skips no white space, never reads the locale and reports whether
-// the whole text was used; a leading "+" is ours to take.
-std::optional<double> parseDouble(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && (text.front() == '-' || text.front() == '+'))
-            return std::nullopt;
-    }
-    if (text.empty())
-        return std::nullopt;
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || stop != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::optional<double> numberOf(const JSONValue& value) {
     if (value.isNumber())
         return std::isfinite(value.asNumber()) ? std::optional<double>(value.asNumber()) : std::nullopt;
     if (value.isString())
-        return parseDouble(trimBlanks(value.asString()));
+        return plainDecimal(trimBlanks(value.asString()));
     return std::nullopt;
 }
 

@@ -12,9 +12,6 @@ namespace FFmpegLines {
 // The microseconds of an "out_time_us=" progress line; nothing for other
 // lines and for a value that is not a plain finite number (N/A).
 std::optional<double> outTimeMicros(std::string_view line);
-// A plain finite decimal number (optional sign, digits, point, exponent);
-// nothing for inf, nan, hex floats and anything with other characters.
-std::optional<double> plainNumber(std::string_view text);
 // Rounded to `places` decimals, halves away from zero.
 double rounded(double value, int places);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/decimal_text.h"
 #include "base/saturating.h"
 #include "media/ffmpeg_lines.h"
 
@@ -111,7 +112,7 @@ std::optional<double> frameTime(std::string_view showinfo) {
     std::string_view token = showinfo.substr(at + key.size());
     const std::size_t blank = token.find_first_of(" \t\r\n\v\f");
     token = token.substr(0, blank);
-    return FFmpegLines::plainNumber(token);
+    return plainDecimal(token);
 }
 
 std::vector<StabilizePath::Shift> motions(std::string_view trf, long analysedWidth, long analysedHeight,

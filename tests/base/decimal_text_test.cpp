@@ -17,5 +17,13 @@ TEST(WholeDecimal, ReadsTheWholeTextOrNothing) {
         EXPECT_FALSE(wholeDecimal(bad).has_value()) << bad;
 }
 
+TEST(PlainDecimal, ReadsOnlyFinitePlainNumbers) {
+    EXPECT_EQ(plainDecimal("12.5"), 12.5);
+    EXPECT_EQ(plainDecimal("+3"), 3.0);
+    EXPECT_EQ(plainDecimal("-1e-3"), -0.001);
+    for (const char* bad : {"", "+", "+-1", "++1", "inf", "-inf", "nan", "0x1p3", " 1", "1 ", "1,5", "N/A"})
+        EXPECT_FALSE(plainDecimal(bad).has_value()) << bad;
+}
+
 } // namespace
 } // namespace rediv

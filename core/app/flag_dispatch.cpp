@@ -7,6 +7,7 @@
 
 #include "agents/guard_mode.h"
 #include "app/media_job_modes.h"
+#include "app/skills_cli.h"
 #include "app/version_mode.h"
 #include "export/export_cli.h"
 #include "kit/kit_pack_cli.h"
@@ -50,6 +51,7 @@ int transcriptionMode(const std::vector<std::string>& args) { HeadlessTranscript
 int exportMode(const std::vector<std::string>& args) { FFmpegExport::runCLI(args); }
 int kitPackBuild(const std::vector<std::string>& args) { return KitPackCLI::run(args, std::cout, std::cerr); }
 int kitPackPatch(const std::vector<std::string>& args) { return KitPackCLI::patch(args, std::cout, std::cerr); }
+int skillsMode(const std::vector<std::string>& args) { return SkillsCLI::runCLI(args, kBuildVersion); }
 
 using T = ModeRoute::Test;
 
@@ -74,7 +76,7 @@ const std::vector<ModeRoute>& routes() {
         {"--project", T::firstArgument, "HeadlessProjects::runCLI", unavailableMode<"--project">},
         {"--project-trash", T::firstArgument, "HeadlessProjectTrash::runCLI", unavailableMode<"--project-trash">},
         {"--problem-report", T::firstArgument, "ProblemReportCLI::runCLI", unavailableMode<"--problem-report">},
-        {"--skills", T::firstArgument, "SkillsCLI::runCLI", unavailableMode<"--skills">},
+        {"--skills", T::firstArgument, "SkillsCLI::runCLI", skillsMode},
         {"--ai-pass", T::firstArgument, "HeadlessAIPass::runCLI", unavailableMode<"--ai-pass">},
         {"--variants", T::firstArgument, "HeadlessVariants::runCLI", unavailableMode<"--variants">},
         {"--kitpack-patch", T::firstArgument, "KitPackCLI::patchCLI", kitPackPatch},

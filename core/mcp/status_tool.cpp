@@ -4,6 +4,11 @@
 #include <set>
 
 #include "platform/app_folders.h"
+#include "prompts/rediv_prompts.h"
+#include "runtime/kit_linker.h"
+#include "skills/kit_seed_source.h"
+#include "skills/skill_catalog.h"
+#include "skills/skill_prefs.h"
 #include "platform/file_util.h"
 #include "runtime/house_scripts.h"
 #include "mcp/rediv_live_client.h"
@@ -37,63 +42,38 @@ MCPJSON houseScripts(const fs::path& kitRoot) {
     return out;
 }
 
-// "disabled" of the skill preferences, once each, sorted; empty when the file
-// is missing or is not that record.
-std::vector<std::string> disabledSkills(const fs::path& kitHome) {
-    Result<std::string> bytes = readFileBytes(kitHome / "skills-state.json");
-    Result<JSONValue> value = bytes ? parseJSON(*bytes) : Result<JSONValue>(Error::notFound("none"));
-    if (!value || !value->isObject())
-        return {};
-    const JSONValue* schema = value->find("schema");
-    const JSONValue* disabled = value->find("disabled");
-    if (!schema || !MCPJSONOps::intValue(*schema) || !disabled || !disabled->isArray())
-        return {};
-    std::set<std::string> names;
-    for (const JSONValue& name : disabled->asArray()) {
-        if (!name.isString())
-            return {};
-        names.insert(name.asString());
-    }
-    return {names.begin(), names.end()};
-}
-
-// The kit home the skill checks use: REDIV_KIT_ROOT when set, else the app's
-// workspace folder.
-fs::path promptKitHome(const Setting& setting) {
-    if (auto root = nonEmptyValue(setting.environment, "REDIV_KIT_ROOT"))
-        return *root;
-    return AppFolders::data(setting.environment, setting.home, HostPlatforms::current()) / "Workspace";
+// The layout the skill checks use: the doctor's when it set one, else the
+// prompts' kit home with the app's own Workspace.
+KitLayout skillLayout(const Setting& setting) {
+    if (auto layout = KitDoctor::overrideKitLayout())
+        return *layout;
+    return {SkillLibrary::promptKitHome(setting.environment, setting.home),
+            KitLayout::appSupport(setting.home).workspace};
 }
 
 MCPJSON skills(const Setting& setting) {
-    const fs::path kitHome = promptKitHome(setting);
-    const fs::path loadedDir = kitHome / "loaded skills";
-    const std::vector<std::string> disabled = disabledSkills(kitHome);
+    const KitLayout layout = skillLayout(setting);
+    const std::optional<fs::path> seedDir = KitSeedSource::bundledSeedDir(setting.environment);
+    const std::set<std::string> disabled = SkillLibrary::disabledNames(layout);
     MCPJSON out = MCPJSON::object();
-    // This build ships no kit seed, so there are no house skills of the app.
-    out["bundled"] = MCPJSON::array();
-    // A loaded skill counts as valid only once its signed pack is verified;
-    // the pack check is not part of this build, so none is reported valid.
+    out["bundled"] = strings(KitSeedSource::skillNames(seedDir));
     MCPJSON loaded = MCPJSON::array();
-    for (const std::string& name : subfolders(loadedDir)) {
+    for (const SkillInfo& skill : SkillLibrary::loaded(layout, seedDir)) {
         MCPJSON entry = MCPJSON::object();
-        entry["name"] = name;
-        entry["version"] = MCPJSON();
-        entry["valid"] = false;
-        entry["overrides_bundled"] = false;
+        entry["name"] = skill.name;
+        entry["version"] = skill.version ? MCPJSON(*skill.version) : MCPJSON();
+        entry["valid"] = skill.status != SkillInfo::Status::invalid;
+        entry["overrides_bundled"] = skill.overridesBundled;
         loaded.push(std::move(entry));
     }
     out["loaded"] = std::move(loaded);
-    out["disabled"] = strings(disabled);
+    out["disabled"] = strings({disabled.begin(), disabled.end()});
     std::vector<std::string> available;
-    const fs::path kitSkills = setting.kitRoot / ".agents/skills";
-    for (const std::string& name : subfolders(kitSkills)) {
-        const bool off = std::binary_search(disabled.begin(), disabled.end(), name);
-        if (!off && !name.starts_with("do40-") && pathExists(kitSkills / name / "SKILL.md"))
+    for (const std::string& name : KitLinker::subfolders(setting.kitRoot / ".agents/skills"))
+        if (!name.starts_with("do40-") && RedivPrompts::hasSkill(name, setting.kitRoot, disabled))
             available.push_back(name);
-    }
     out["available_in_kit_root"] = strings(available);
-    out["loadedDir"] = loadedDir.string();
+    out["loadedDir"] = standardizedPath(layout.loadedSkills()).string();
     return out;
 }
 
@@ -111,19 +91,6 @@ std::optional<MCPJSON> liveFile(const fs::path& runDir) {
 }
 
 } // namespace
-
-std::vector<std::string> subfolders(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.starts_with(".") || name.starts_with("_") || !it->is_directory(ec))
-            continue;
-        names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 MCPJSON status(const Setting& setting) {
     MCPJSON out = MCPJSON::object();

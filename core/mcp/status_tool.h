@@ -25,10 +25,6 @@ struct Setting {
 
 MCPJSON status(const Setting& setting);
 
-// The folders directly inside `folder`, sorted, without names beginning with
-// "." or "_"; empty when it cannot be listed.
-std::vector<std::string> subfolders(const std::filesystem::path& folder);
-
 } // namespace StatusTool
 
 } // namespace rediv

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/iso_date.h"
+
 namespace rediv {
 
 // A point in time to whole seconds, as project files store it.
@@ -13,9 +15,6 @@ using ProjectDate = std::chrono::sys_seconds;
 // The present time, fraction dropped.
 ProjectDate projectNow();
 
-// "2026-11-15T00:00:00Z": UTC, whole seconds, the only form read and written.
-std::string isoDateText(ProjectDate date);
-std::optional<ProjectDate> parseISODate(std::string_view text);
 
 // "yyyyMMdd-HHmmss" in the local time zone, Gregorian calendar, ASCII digits:
 // the stamp of backups, kept copies, request folders and project ids.

@@ -1,5 +1,7 @@
 #include "prompts/rediv_prompts.h"
 
+#include "skills/skill_catalog.h"
+
 #include <cstdlib>
 #include <map>
 
@@ -36,32 +38,9 @@ StyleSkill styleRow(ClipStyle style) {
     return {"do40-clean-cut", "ตัดคำผิด/ช่วงเงียบออก เรียงตามลำดับเดิม ไม่ตีความเนื้อหา"};
 }
 
-std::set<std::string> disabledSkills() {
-    std::set<std::string> names;
-    Result<std::string> bytes = readFileBytes(RedivPrompts::promptKitHome() / "skills-state.json", 1u << 20);
-    if (!bytes)
-        return names;
-    Result<JSONValue> json = parseJSON(*bytes);
-    const JSONValue* disabled = json ? json->find("disabled") : nullptr;
-    if (!disabled || !disabled->isArray())
-        return names;
-    for (const JSONValue& name : disabled->asArray()) {
-        if (!name.isString())
-            return {}; // a list that does not decode counts as empty
-        names.insert(name.asString());
-    }
-    return names;
-}
-
 std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 } // namespace
-
-fs::path RedivPrompts::promptKitHome() {
-    if (const char* root = std::getenv("REDIV_KIT_ROOT"); root && *root)
-        return root;
-    return KitLocator::appSupportWorkspace(homeDirectory());
-}
 
 std::string RedivPrompts::preamble() {
     return "(นี่คือการเรียกครั้งเดียวแบบ non-interactive [-p] จะไม่มีรอบถัดไปอีกเลย — ห้ามสั่งงานเบื้องหลัง ห้ามใช้ "
@@ -115,7 +94,7 @@ std::string RedivPrompts::skill(std::string_view name) {
 
 bool RedivPrompts::hasSkill(std::string_view name, const fs::path& kitRoot,
                             const std::optional<std::set<std::string>>& disabled) {
-    const std::set<std::string> off = disabled ? *disabled : disabledSkills();
+    const std::set<std::string> off = disabled ? *disabled : SkillLibrary::disabledForPrompts();
     if (off.contains(std::string(name)))
         return false;
     return isRegularFile(kitRoot / ".agents" / "skills" / std::string(name) / "SKILL.md");

@@ -49,9 +49,5 @@ std::string cutWorkRules(const std::filesystem::path& kitRoot);
 std::string suspectWords(std::string_view text, const std::vector<std::filesystem::path>& stills,
                          const std::filesystem::path& resultPath);
 
-// The folder whose skills-state.json says which skills the user switched
-// off: REDIV_KIT_ROOT when set, else the app's workspace.
-std::filesystem::path promptKitHome();
-
 } // namespace RedivPrompts
 } // namespace rediv

@@ -1,5 +1,7 @@
 #include "skills/kit_seeder.h"
 
+#include "base/iso_date.h"
+
 #include <unistd.h>
 
 #include <charconv>
@@ -219,12 +221,7 @@ std::string KitSeeder::timestamp(std::chrono::system_clock::time_point when) {
 }
 
 std::string KitSeeder::isoTimestamp(std::chrono::system_clock::time_point when) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    std::tm utc{};
-    ::gmtime_r(&seconds, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
+    return isoDateText(std::chrono::floor<std::chrono::seconds>(when));
 }
 
 } // namespace rediv

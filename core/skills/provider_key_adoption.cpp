@@ -36,11 +36,6 @@ std::string markerText(const KitLayout& layout) {
 
 fs::path pendingEnvFile(const KitLayout& layout) { return layout.kitHome / ".pending-env-source"; }
 
-bool isUsingBundled(const KitLayout& layout) {
-    return pathExists(layout.vendorKit()) &&
-           KitLinker::physical(layout.vendorKit()) == KitLinker::physical(layout.bundledKit());
-}
-
 std::optional<fs::path> adoptableEnv(const KitLayout& layout) {
     if (isUsingBundled(layout) || !FileLinks::destination(layout.vendorKit()))
         return std::nullopt;

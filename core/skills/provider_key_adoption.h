@@ -7,6 +7,7 @@
 
 #include "skills/kit_layout.h"
 #include "skills/setup_action.h"
+#include "skills/vendor_kit.h"
 
 namespace rediv {
 
@@ -25,9 +26,6 @@ std::optional<std::filesystem::path> newestPreviousEnv(const KitLayout& layout);
 // The copy is created owner-only (0600) before any byte is written.
 std::vector<SetupAction> adoptEnv(const std::filesystem::path& source, const KitLayout& layout);
 std::vector<SetupAction> settleEnv(const KitLayout& layout, const std::optional<std::filesystem::path>& candidate);
-
-// Whether Kit/do40 already leads to the app's own copy of the skills kit.
-bool isUsingBundled(const KitLayout& layout);
 
 } // namespace SkillConnector
 } // namespace rediv

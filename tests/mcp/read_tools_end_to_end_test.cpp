@@ -273,7 +273,7 @@ TEST_F(ReadToolsEndToEnd, StatusTellsWhereThingsAreAndThatTheAppIsNotRunning) {
     const std::filesystem::path kit = m_home.path() / "kit";
     const std::filesystem::path run = m_home.path() / "run";
     m_env = {"REDIV_KIT_ROOT=" + kit.string(), "REDIV_DATA_ROOT=" + (m_home.path() / "data").string(),
-             "REDIV_RUN_DIR=" + run.string()};
+             "REDIV_RUN_DIR=" + run.string(), "REDIV_KIT_HOME=" + kit.string(), "REDIV_KIT_SEED_DIR="};
     test::writeFile(kit / "CLAUDE.md", "kit");
     test::writeFile(kit / ".agents/skills/vazu-cut/SKILL.md", "---\nname: vazu-cut\n---\n");
     test::writeFile(kit / ".agents/skills/do40-analyze/SKILL.md", "x");

@@ -67,7 +67,7 @@ TEST(RedivPrompts, WordListTakesTheFirstEighty) {
 TEST(RedivPrompts, SkillsFallBackToABrief) {
     test::TempDir kit;
     test::TempDir home;
-    test::ScopedEnv kitEnv("REDIV_KIT_ROOT", home.path().string());
+    test::ScopedEnv kitEnv("REDIV_KIT_HOME", home.path().string());
     test::writeFile(kit / ".agents/skills/vazufoodskill/SKILL.md", "x");
     EXPECT_TRUE(RedivPrompts::hasSkill("vazufoodskill", kit.path(), std::set<std::string>{}));
     EXPECT_FALSE(RedivPrompts::hasSkill("vazufoodskill", kit.path(), std::set<std::string>{"vazufoodskill"}));

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "base/uuid.h"
+#include "platform/environment_map.h"
+#include "project/edit_recipe.h"
+#include "timeline/timeline_document.h"
+
+namespace rediv {
+
+// A finished edit the user liked, kept so later AI cuts can follow its
+// rhythm, structure and style ("example.json" in the example's folder).
+struct LikedExample {
+    static constexpr std::int64_t currentSchema = 1;
+
+    struct Counts {
+        std::int64_t shots = 0, inserts = 0, captions = 0, titles = 0, images = 0, effects = 0, sounds = 0;
+        static Counts of(const TimelineDocument& document);
+        // "12 ช็อต · ซับ 3 · เสียง 1".
+        std::string summary() const;
+        friend bool operator==(const Counts&, const Counts&) = default;
+    };
+
+    std::int64_t schemaVersion = currentSchema;
+    UUID id;
+    std::string name = "ตัวอย่างที่ชอบ";
+    std::string style = "general";
+    std::string why;
+    std::vector<std::string> tags;
+    std::chrono::sys_seconds createdAt{};
+    std::optional<std::string> sourceProjectID;
+    std::optional<std::string> sourceProjectName;
+    std::optional<UUID> sourceVariantID;
+    std::optional<std::string> sourceVariantTitle;
+    double durationSeconds = 0;
+    std::string aspect = "9:16";
+    double renderWidth = 1080;
+    double renderHeight = 1920;
+    Counts counts;
+    std::vector<std::string> mediaPaths;
+    bool enabled = true;
+    std::optional<std::string> importedFrom;
+    std::optional<std::chrono::sys_seconds> importedAt;
+
+    std::optional<ClipStyle> clipStyle() const;
+    std::string styleLabel() const;
+
+    // Lenient: only a UUID "id" is required; every other key falls back.
+    static Result<LikedExample> decode(std::string_view text);
+    std::string encode() const; // pretty, keys sorted
+    friend bool operator==(const LikedExample&, const LikedExample&) = default;
+};
+
+struct StoredExample {
+    LikedExample example;
+    std::filesystem::path folder;
+
+    std::vector<std::string> missingMedia() const;
+    std::optional<std::filesystem::path> posterURL() const;
+    friend bool operator==(const StoredExample&, const StoredExample&) = default;
+};
+
+// The user's liked examples: one folder per example in one examples folder.
+namespace LikedExamples {
+
+inline constexpr std::string_view exampleName = "example.json";
+inline constexpr std::string_view posterName = "poster.jpg";
+
+std::filesystem::path defaultDir(const std::filesystem::path& home, const EnvironmentMap& environment);
+// Every readable example of the folder, newest first (stable).
+std::vector<StoredExample> loadAll(const std::filesystem::path& folder);
+// Rewrites the example.json of the folder named by the record's id.
+Result<void> update(LikedExample record, const std::filesystem::path& folder);
+std::vector<std::string> mediaPaths(const TimelineDocument& document);
+std::vector<std::string> cleanTags(const std::vector<std::string>& tags);
+std::vector<std::string> parseTags(std::string_view text);
+
+} // namespace LikedExamples
+} // namespace rediv

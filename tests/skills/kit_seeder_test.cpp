@@ -4,6 +4,7 @@
 
 #include "base/content_hash.h"
 #include "kit/kit_vault.h"
+#include "skill_kit_fixture.h"
 #include "support/test_support.h"
 
 namespace rediv {
@@ -13,20 +14,8 @@ namespace fs = std::filesystem;
 using test::readFile;
 using test::TempDir;
 using test::writeFile;
+using test::writeSeed;
 using Kind = SetupAction::Kind;
-
-// A seed folder from path → content, with its manifest (digests may be spoiled).
-void writeSeed(const fs::path& seed, const std::string& version, const std::map<std::string, std::string>& files,
-               const std::set<std::string>& wrongDigest = {}) {
-    SeedManifest manifest;
-    manifest.version = version;
-    for (const auto& [path, content] : files) {
-        if (!path.starts_with("/") && path.find("..") == std::string::npos)
-            writeFile(seed / path, content);
-        manifest.files[path] = {wrongDigest.contains(path) ? std::string(64, '0') : sha256Hex(content), std::nullopt};
-    }
-    writeFile(seed / "seed-manifest.json", manifest.encode());
-}
 
 std::vector<std::pair<Kind, std::string>> kindsAndDetails(const KitSeeder::Report& report) {
     std::vector<std::pair<Kind, std::string>> list;

@@ -214,6 +214,7 @@ int KitSeeder::compareVersions(std::string_view a, std::string_view b) {
 std::string KitSeeder::timestamp(std::chrono::system_clock::time_point when) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
     std::tm local{};
+    ::tzset(); // localtime_r alone may keep a time zone read before TZ changed
     ::localtime_r(&seconds, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);

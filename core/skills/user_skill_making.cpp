@@ -52,6 +52,7 @@ std::string trimHyphens(std::string text) {
 std::string localDate(std::chrono::system_clock::time_point now) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
+    ::tzset(); // localtime_r alone may keep a time zone read before TZ changed
     ::localtime_r(&seconds, &local);
     char text[16];
     std::strftime(text, sizeof text, "%Y%m%d", &local);

@@ -87,7 +87,7 @@ TEST(SkillPackage, SignedFileInstallsActiveAndAnEditMakesItInvalid) {
     Result<SkillLibrary::RemoveResult> removed = SkillLibrary::remove("tool", kit.layout, kNow);
     ASSERT_TRUE(removed.ok());
     EXPECT_EQ(removed->backup.filename(), "tool-" + KitSeeder::timestamp(kNow) + "-removed");
-    for (const std::string name : {"..", "", "a/b", "nothing"})
+    for (const std::string& name : {std::string(".."), std::string(), std::string("a/b"), std::string("nothing")})
         EXPECT_EQ(SkillLibrary::remove(name, kit.layout, kNow).error().message, "ไม่มี skill " + name + " ในที่โหลดไว้");
 }
 
@@ -176,9 +176,9 @@ TEST(SkillPackage, WalkRefusesLinksOutSpecialFilesAndTooMuch) {
 TEST(SkillCatalogue, NamesFoldersAndDisplay) {
     const std::string folderText =
         " ใช้เป็นชื่อโฟลเดอร์ไม่ได้ (ใช้ได้แค่ a-z 0-9 . _ - และขึ้นต้นด้วยตัวอักษร/ตัวเลข)";
-    for (const std::string good : {std::string("a"), std::string(80, 'b'), std::string("vazu.x_y-1")})
+    for (const std::string& good : {std::string("a"), std::string(80, 'b'), std::string("vazu.x_y-1")})
         EXPECT_EQ(SkillLibrary::nameProblem(good), std::nullopt) << good;
-    for (const std::string bad : {std::string(81, 'b'), std::string(".a"), std::string("-a"), std::string("_a"),
+    for (const std::string& bad : {std::string(81, 'b'), std::string(".a"), std::string("-a"), std::string("_a"),
                                   std::string("a b"), std::string("ไทย"), std::string("a..b")})
         EXPECT_EQ(SkillLibrary::nameProblem(bad), "ชื่อ skill \"" + bad + "\"" + folderText) << bad;
     EXPECT_EQ(SkillLibrary::nameProblem("DO40-x"),

@@ -5,6 +5,7 @@
 #include "skill_kit_fixture.h"
 #include "skills/kit_seeder.h"
 #include "skills/skill_package.h"
+#include "skills/skill_prefs.h"
 
 namespace rediv {
 namespace {
@@ -114,6 +115,7 @@ TEST(UserSkills, WrittenSkillsAreTrustedUntilEditedAndRemovedIntoTheBackup) {
     EXPECT_EQ(UserSkills::list(kit.layout)[0].problems,
               (std::vector<std::string>{"ไฟล์ถูกแก้นอกแอปหลังสร้าง — สร้างใหม่หรือนำเข้าใหม่"}));
     EXPECT_TRUE(UserSkills::usable(kit.layout).empty());
+    (void)SkillLibrary::refreshWorkspace(kit.layout);
     EXPECT_FALSE(fs::exists(fs::symlink_status(kit.layout.workspace / ".agents/skills/my-a")));
     fs::create_directories(kit.layout.mySkills() / "my-hand");
     writeFile(kit.layout.mySkills() / "my-hand/SKILL.md", "---\nname: my-hand\n---\n");

@@ -26,13 +26,6 @@ Result<std::optional<std::string>> perform(const JSONValue& request, const Input
 
 namespace {
 
-JSONValue strings(const std::vector<std::string>& texts) {
-    JSONValue out = JSONValue::array();
-    for (const std::string& text : texts)
-        out.push(text);
-    return out;
-}
-
 JSONValue errorAnswer(const std::string& message) {
     JSONValue out = JSONValue::object();
     out["type"] = "skills";
@@ -43,6 +36,13 @@ JSONValue errorAnswer(const std::string& message) {
 
 } // namespace
 
+JSONValue textList(const std::vector<std::string>& texts) {
+    JSONValue out = JSONValue::array();
+    for (const std::string& text : texts)
+        out.push(text);
+    return out;
+}
+
 JSONValue row(const SkillInfo& skill) {
     JSONValue out = JSONValue::object();
     out["name"] = skill.name;
@@ -51,7 +51,7 @@ JSONValue row(const SkillInfo& skill) {
     out["status"] = std::string(rawValue(skill.status));
     out["statusLabel"] = skill.statusLabel();
     out["enabled"] = skill.enabled;
-    out["problems"] = strings(skill.problems);
+    out["problems"] = textList(skill.problems);
     if (skill.version)
         out["version"] = *skill.version;
     out["dir"] = skill.folder.string();
@@ -78,7 +78,7 @@ JSONValue exampleRow(const StoredExample& stored) {
     out["style"] = example.style;
     out["styleLabel"] = example.styleLabel();
     out["why"] = example.why;
-    out["tags"] = strings(example.tags);
+    out["tags"] = textList(example.tags);
     out["enabled"] = example.enabled;
     out["durationS"] = example.durationSeconds;
     out["aspect"] = example.aspect;
@@ -92,7 +92,7 @@ JSONValue exampleRow(const StoredExample& stored) {
     out["poster"] = poster ? JSONValue(poster->string()) : JSONValue();
     out["dir"] = stored.folder.string();
     out["missingCount"] = missing.size();
-    out["missing"] = strings(std::vector<std::string>(missing.begin(), missing.begin() + std::min<std::ptrdiff_t>(50, missing.size())));
+    out["missing"] = textList(std::vector<std::string>(missing.begin(), missing.begin() + std::min<std::ptrdiff_t>(50, missing.size())));
     return out;
 }
 
@@ -122,9 +122,9 @@ JSONValue list(const Inputs& inputs) {
     connection["usingBundled"] = status.usingBundled;
     connection["connected"] = status.connectedVendor.has_value();
     connection["vendorDir"] = status.connectedVendor ? JSONValue(status.connectedVendor->string()) : JSONValue();
-    connection["missing"] = strings(status.missing());
-    connection["disabled"] = strings(status.disabled);
-    connection["problems"] = strings(status.problems);
+    connection["missing"] = textList(status.missing());
+    connection["disabled"] = textList(status.disabled);
+    connection["problems"] = textList(status.problems);
     out["connection"] = std::move(connection);
     if (inputs.examplesDir) {
         JSONValue examples = JSONValue::array();
@@ -176,7 +176,7 @@ JSONValue repair(const Inputs& inputs) {
     block["ok"] = run.ok();
     block["changed"] = changed;
     block["attention"] = std::move(attentionList);
-    block["problems"] = strings(run.problems);
+    block["problems"] = textList(run.problems);
     JSONValue out = JSONValue::object();
     out["ok"] = run.ok();
     out["note"] = note;

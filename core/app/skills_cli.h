@@ -42,6 +42,8 @@ JSONValue handle(const JSONValue& request, const Inputs& inputs);
 JSONValue list(const Inputs& inputs);
 JSONValue repair(const Inputs& inputs);
 
+// The texts as a JSON array, in order.
+JSONValue textList(const std::vector<std::string>& texts);
 JSONValue row(const SkillInfo& skill);
 JSONValue vendorRow(const SkillInfo& skill);
 JSONValue exampleRow(const StoredExample& stored);

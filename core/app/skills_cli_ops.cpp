@@ -41,13 +41,6 @@ std::vector<std::string> strings(const JSONValue& request, const char* key) {
     return out;
 }
 
-std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
-    std::string out;
-    for (const std::string& item : texts)
-        out += (out.empty() ? "" : std::string(separator)) + item;
-    return out;
-}
-
 Result<fs::path> zipPath(const JSONValue& request, std::string_view extension) {
     std::optional<std::string> path = text(request, "path");
     if (!path)
@@ -91,21 +84,21 @@ Result<Note> load(const JSONValue& request, const Inputs& inputs) {
     std::vector<std::string> badLines, badNames;
     for (const SkillCandidate& candidate : inspection->candidates)
         if (!candidate.isValid()) {
-            badLines.push_back(candidate.name + ": " + joined(candidate.errors, " · "));
+            badLines.push_back(candidate.name + ": " + SkillLibrary::joined(candidate.errors, " · "));
             badNames.push_back(candidate.name);
         }
     const std::vector<SkillCandidate> valid = inspection->valid();
     if (valid.empty()) {
         inspection->cleanup();
-        return refusal(joined(badLines, "\n"));
+        return refusal(SkillLibrary::joined(badLines, "\n"));
     }
     Result<std::vector<std::string>> installed = installAll(valid, inputs);
     inspection->cleanup();
     if (!installed)
         return installed.error();
-    std::string note = "โหลดแล้ว: " + joined(*installed, ", ");
+    std::string note = "โหลดแล้ว: " + SkillLibrary::joined(*installed, ", ");
     if (!badNames.empty())
-        note += "\nข้าม: " + joined(badNames, ", ");
+        note += "\nข้าม: " + SkillLibrary::joined(badNames, ", ");
     return Note(note);
 }
 
@@ -115,10 +108,7 @@ JSONValue signedCandidates(const SkillInspection& inspection) {
         JSONValue item = JSONValue::object();
         item["name"] = candidate.name;
         item["valid"] = candidate.isValid();
-        JSONValue errors = JSONValue::array();
-        for (const std::string& error : candidate.errors)
-            errors.push(error);
-        item["errors"] = std::move(errors);
+        item["errors"] = textList(candidate.errors);
         out.push(std::move(item));
     }
     return out;
@@ -134,10 +124,7 @@ JSONValue mineCandidates(const UserSkills::Inspection& inspection) {
         item["files"] = candidate.fileCount;
         item["replaces"] = candidate.replaces;
         item["valid"] = candidate.isValid();
-        JSONValue errors = JSONValue::array();
-        for (const std::string& error : candidate.errors)
-            errors.push(error);
-        item["errors"] = std::move(errors);
+        item["errors"] = textList(candidate.errors);
         out.push(std::move(item));
     }
     return out;
@@ -171,7 +158,7 @@ Result<Note> importFile(const JSONValue& request, const Inputs& inputs, JSONValu
             inspection->cleanup();
             if (!installed)
                 return installed.error();
-            return Note("ติดตั้ง " + joined(*installed, ", ") + " แล้ว");
+            return Note("ติดตั้ง " + SkillLibrary::joined(*installed, ", ") + " แล้ว");
         }
         inspection->cleanup();
     }
@@ -205,9 +192,9 @@ Result<Note> importFile(const JSONValue& request, const Inputs& inputs, JSONValu
     }
     std::string note;
     if (!added.empty())
-        note = "เพิ่ม " + joined(added, ", ") + " เป็น Skill ของคุณแล้ว";
+        note = "เพิ่ม " + SkillLibrary::joined(added, ", ") + " เป็น Skill ของคุณแล้ว";
     if (!failed.empty())
-        note += (note.empty() ? "" : " · ") + std::string("ไม่สำเร็จ: ") + joined(failed, " · ");
+        note += (note.empty() ? "" : " · ") + std::string("ไม่สำเร็จ: ") + SkillLibrary::joined(failed, " · ");
     DevLog::log(failed.empty() ? DevLog::Level::info : DevLog::Level::warn, "skills", "นำเข้า Skill ของคุณ", note);
     inspection->cleanup();
     return Note(note);
@@ -230,7 +217,7 @@ Result<Note> exportMine(const JSONValue& request, const Inputs& inputs, JSONValu
         if (!mineNames.contains(name))
             foreign.push_back(name);
     if (!foreign.empty())
-        return refusal("ส่งออกได้เฉพาะ Skill ของคุณ: " + joined(foreign, ", "));
+        return refusal("ส่งออกได้เฉพาะ Skill ของคุณ: " + SkillLibrary::joined(foreign, ", "));
     if (mine.empty())
         return refusal("ไม่มี skill ให้ส่งออก");
     Result<fs::path> target = zipPath(request, ".tirroskill.zip");
@@ -241,7 +228,7 @@ Result<Note> exportMine(const JSONValue& request, const Inputs& inputs, JSONValu
     std::vector<std::string> names;
     for (const SkillInfo& skill : mine)
         names.push_back(skill.name);
-    DevLog::log(DevLog::Level::info, "skills", "ส่งออก Skill", joined(names, ", ") + " → " + target->string());
+    DevLog::log(DevLog::Level::info, "skills", "ส่งออก Skill", SkillLibrary::joined(names, ", ") + " → " + target->string());
     extra["path"] = target->string();
     const std::string what = mine.size() == 1 ? mine.front().name : std::to_string(mine.size()) + " skill";
     return Note("ส่งออก " + what + " แล้ว → " + target->filename().string());

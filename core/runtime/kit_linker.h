@@ -84,6 +84,10 @@ public:
         std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 };
 
+// A "mkdir" step: the folder with its parents, unless `dryRun`; a failure
+// turns the step into "error" with the system's reason as its detail.
+SetupAction folderCreation(const std::filesystem::path& folder, bool dryRun);
+
 // Makes a link whose stored target is exactly `target` (relative targets stay
 // relative, so a linked home folder still reads as the same link): a
 // symbolic link, or the platform's recorded file link where none can be made.

@@ -34,6 +34,21 @@ Result<void> makeKitLink(const fs::path& link, const std::string& target) {
     return FileLinks::link(link, target);
 }
 
+SetupAction folderCreation(const fs::path& folder, bool dryRun) {
+    SetupAction made(Kind::mkdir, folder.string());
+    if (dryRun)
+        return made;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        made.kind = Kind::error;
+        made.detail = Error::fromErrno("mkdir", folder.string(), ec.value()).message;
+    } else {
+        made.performed = true;
+    }
+    return made;
+}
+
 bool KitLinker::isSymlink(const fs::path& location) { return FileLinks::destination(location).has_value(); }
 
 std::string KitLinker::relativePath(const fs::path& base, const fs::path& target) {
@@ -178,18 +193,7 @@ std::vector<SetupAction> ensureDirectory(const fs::path& folder, bool dryRun, co
     if (inside)
         if (auto refusal = outside(folder, *inside))
             return {*refusal};
-    SetupAction made(Kind::mkdir, folder.string());
-    if (!dryRun) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec) {
-            made.kind = Kind::error;
-            made.detail = Error::fromErrno("mkdir", folder.string(), ec.value()).message;
-        } else {
-            made.performed = true;
-        }
-    }
-    return {made};
+    return {folderCreation(folder, dryRun)};
 }
 
 std::vector<SetupAction> removeLink(const fs::path& item, bool dryRun, const std::string& detail) {

@@ -96,17 +96,9 @@ std::vector<SetupAction> pointToBundled(const KitLayout& layout, bool dryRun, st
     const fs::path vendor = standardizedPath(layout.vendorKit());
     const std::string target(KitSeeder::bundledKitName);
     if (!pathExists(kit)) {
-        SetupAction made(Kind::mkdir, kit.string());
-        if (!dryRun) {
-            std::error_code ec;
-            fs::create_directories(kit, ec);
-            if (ec) {
-                made.kind = Kind::error;
-                made.detail = Error::fromErrno("mkdir", kit.string(), ec.value()).message;
-                return {made};
-            }
-            made.performed = true;
-        }
+        SetupAction made = folderCreation(kit, dryRun);
+        if (made.kind == Kind::error)
+            return {made};
         actions.push_back(made);
     }
     if (std::optional<std::string> current = FileLinks::destination(vendor)) {
@@ -166,17 +158,9 @@ std::vector<SetupAction> ensureBundledCompatLinks(const KitLayout& layout, bool 
     std::vector<SetupAction> actions;
     const fs::path system = bundled / "system";
     if (!pathExists(system)) {
-        SetupAction made(Kind::mkdir, system.string());
-        if (!dryRun) {
-            std::error_code ec;
-            fs::create_directories(system, ec);
-            if (ec) {
-                made.kind = Kind::error;
-                made.detail = Error::fromErrno("mkdir", system.string(), ec.value()).message;
-                return {made};
-            }
-            made.performed = true;
-        }
+        SetupAction made = folderCreation(system, dryRun);
+        if (made.kind == Kind::error)
+            return {made};
         actions.push_back(made);
     }
     if (KitLinker::isSymlink(system))

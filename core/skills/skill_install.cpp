@@ -12,8 +12,6 @@ namespace rediv::SkillLibrary {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
     std::string out;
     for (const std::string& text : texts)
@@ -21,15 +19,13 @@ std::string joined(const std::vector<std::string>& texts, std::string_view separ
     return out;
 }
 
-Result<void> makeFolder(const fs::path& folder) {
+Result<void> makeFolders(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec)
         return Error::fromErrno("mkdir", folder.string(), ec.value());
     return {};
 }
-
-} // namespace
 
 fs::path uniqueBackup(const fs::path& folder, const std::string& base) {
     fs::path candidate = folder / base;
@@ -44,7 +40,7 @@ Result<InstallResult> install(const SkillCandidate& candidate, const KitLayout& 
         return Error::invalidInput(joined(candidate.errors, " · "));
     if (!candidate.pack)
         return Error::invalidInput(std::string(packOnlyMessage));
-    if (Result<void> made = makeFolder(layout.loadedSkills()); !made)
+    if (Result<void> made = makeFolders(layout.loadedSkills()); !made)
         return made.error();
     const fs::path destination = standardizedPath(layout.loadedSkills() / candidate.name);
     if (Result<void> allowed = guardOutsideVendor(destination, layout); !allowed)
@@ -64,7 +60,7 @@ Result<InstallResult> install(const SkillCandidate& candidate, const KitLayout& 
         return Error::invalidInput(*problem);
     std::optional<fs::path> backup;
     if (pathExistsOrIsLink(destination) || KitLinker::isSymlink(destination)) {
-        if (Result<void> made = makeFolder(layout.loadedBackups()); !made)
+        if (Result<void> made = makeFolders(layout.loadedBackups()); !made)
             return made.error();
         backup = uniqueBackup(layout.loadedBackups(), candidate.name + "-" + KitSeeder::timestamp(now));
         if (Result<void> moved = mvNoReplace(*backup, destination); !moved)
@@ -85,7 +81,7 @@ Result<RemoveResult> remove(const std::string& name, const KitLayout& layout, st
         return Error::notFound("ไม่มี skill " + name + " ในที่โหลดไว้");
     if (Result<void> allowed = guardOutsideVendor(folder, layout); !allowed)
         return allowed.error();
-    if (Result<void> made = makeFolder(layout.loadedBackups()); !made)
+    if (Result<void> made = makeFolders(layout.loadedBackups()); !made)
         return made.error();
     const fs::path backup =
         uniqueBackup(layout.loadedBackups(), name + "-" + KitSeeder::timestamp(now) + "-removed");

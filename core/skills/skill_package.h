@@ -121,6 +121,11 @@ std::string exportFileName(const SkillInfo& skill);
 // like the source), replacing a file there but never a folder.
 Result<void> zip(const std::filesystem::path& folder, const std::filesystem::path& destination);
 
+// The folder with every missing parent; the system's reason when it cannot be made.
+Result<void> makeFolders(const std::filesystem::path& folder);
+// The texts joined with `separator` (" · " for problem lists).
+std::string joined(const std::vector<std::string>& texts, std::string_view separator);
+
 // The first free "<folder>/<base>", then "<base>-2", "<base>-3", …
 std::filesystem::path uniqueBackup(const std::filesystem::path& folder, const std::string& base);
 

@@ -90,16 +90,10 @@ Result<Inspection> inspect(const fs::path& file, const KitLayout& layout, const 
 }
 
 Result<fs::path> accept(const Candidate& candidate, const KitLayout& layout, std::chrono::system_clock::time_point now) {
-    if (!candidate.isValid()) {
-        std::string joined;
-        for (const std::string& error : candidate.errors)
-            joined += (joined.empty() ? "" : " · ") + error;
-        return Error::invalidInput(joined);
-    }
-    std::error_code ec;
-    fs::create_directories(layout.mySkills(), ec);
-    if (ec)
-        return Error::fromErrno("mkdir", layout.mySkills().string(), ec.value());
+    if (!candidate.isValid())
+        return Error::invalidInput(SkillLibrary::joined(candidate.errors, " · "));
+    if (Result<void> made = SkillLibrary::makeFolders(layout.mySkills()); !made)
+        return made.error();
     Result<fs::path> staging = SkillLibrary::makeWorkFolder(layout.mySkills(), ".staging-");
     if (!staging)
         return staging.error();

@@ -59,14 +59,6 @@ std::string localDate(std::chrono::system_clock::time_point now) {
     return text;
 }
 
-Result<void> makeFolder(const fs::path& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec)
-        return Error::fromErrno("mkdir", folder.string(), ec.value());
-    return {};
-}
-
 Error failure(std::string text) { return Error::invalidInput(std::move(text)); }
 
 } // namespace
@@ -175,7 +167,7 @@ Result<fs::path> place(const fs::path& folder, const std::string& name, const Ki
     const fs::path destination = layout.mySkills() / name;
     std::optional<fs::path> backup;
     if (pathExistsOrIsLink(destination)) {
-        if (Result<void> made = makeFolder(layout.mySkillsBackups()); !made)
+        if (Result<void> made = SkillLibrary::makeFolders(layout.mySkillsBackups()); !made)
             return made.error();
         backup = SkillLibrary::uniqueBackup(layout.mySkillsBackups(), name + "-" + KitSeeder::timestamp(now));
         if (Result<void> moved = mvNoReplace(*backup, destination); !moved)
@@ -204,7 +196,7 @@ Result<fs::path> write(const std::string& name, const std::map<std::string, std:
         return failure(*problem);
     if (!files.contains("SKILL.md"))
         return failure("ไม่มี SKILL.md");
-    if (Result<void> made = makeFolder(layout.mySkills()); !made)
+    if (Result<void> made = SkillLibrary::makeFolders(layout.mySkills()); !made)
         return made.error();
     Result<fs::path> staging = SkillLibrary::makeWorkFolder(layout.mySkills(), ".staging-");
     if (!staging)
@@ -214,7 +206,7 @@ Result<fs::path> write(const std::string& name, const std::map<std::string, std:
     for (const auto& [path, text] : files) {
         if (!isSafeRelativePath(path))
             return failure("ชื่อไฟล์ใช้ไม่ได้: " + path);
-        if (Result<void> made = makeFolder((built / path).parent_path()); !made)
+        if (Result<void> made = SkillLibrary::makeFolders((built / path).parent_path()); !made)
             return made.error();
         if (Result<void> written = writeFileAtomically(built / path, text); !written)
             return written.error();
@@ -226,7 +218,7 @@ Result<fs::path> remove(const std::string& name, const KitLayout& layout, std::c
     const fs::path folder = layout.mySkills() / name;
     if (nameProblem(name) || !pathExistsOrIsLink(folder))
         return failure("ไม่มี Skill " + name);
-    if (Result<void> made = makeFolder(layout.mySkillsBackups()); !made)
+    if (Result<void> made = SkillLibrary::makeFolders(layout.mySkillsBackups()); !made)
         return made.error();
     const fs::path backup =
         SkillLibrary::uniqueBackup(layout.mySkillsBackups(), name + "-" + KitSeeder::timestamp(now) + "-removed");

@@ -10,6 +10,8 @@
 #include "platform/app_folders.h"
 #include "platform/atomic_file.h"
 #include "platform/file_util.h"
+#include "platform/recycle_bin.h"
+#include "timeline/timeline_json.h"
 
 namespace rediv {
 
@@ -232,6 +234,74 @@ Result<void> update(LikedExample record, const fs::path& folder) {
     record.schemaVersion = LikedExample::currentSchema;
     record.tags = cleanTags(record.tags);
     return writeFileAtomically(exampleFolder / std::string(exampleName), record.encode());
+}
+
+Result<void> remove(const StoredExample& stored, bool useTrash) {
+    if (useTrash) {
+        Result<fs::path> moved = mvTrash(stored.folder);
+        if (!moved)
+            return moved.error();
+        return {};
+    }
+    std::error_code ec;
+    fs::remove_all(stored.folder, ec);
+    if (ec)
+        return Error::fromErrno("remove", stored.folder.string(), ec.value());
+    return {};
+}
+
+namespace {
+
+std::optional<JSONValue> storedJSON(const StoredExample& stored, const char* name) {
+    Result<std::string> text = readFileBytes(stored.folder / name, 256u << 20);
+    if (!text)
+        return std::nullopt;
+    Result<JSONValue> json = parseJSON(*text);
+    if (!json)
+        return std::nullopt;
+    return std::move(*json);
+}
+
+} // namespace
+
+std::optional<TimelineDocument> timeline(const StoredExample& stored) {
+    std::optional<JSONValue> json = storedJSON(stored, "timeline.json");
+    if (!json)
+        return std::nullopt;
+    Result<TimelineDocument> document = JSONCoding<TimelineDocument>::decode(*json, JSONDecoder{});
+    return document ? std::optional(std::move(*document)) : std::nullopt;
+}
+
+std::optional<EditRecipe> recipe(const StoredExample& stored) {
+    std::optional<JSONValue> json = storedJSON(stored, "recipe.json");
+    if (!json)
+        return std::nullopt;
+    Result<EditRecipe> decoded = EditRecipe::decode(*json);
+    return decoded ? std::optional(*decoded) : std::nullopt;
+}
+
+std::optional<ClipVariant> variant(const StoredExample& stored) {
+    std::optional<JSONValue> json = storedJSON(stored, "variant.json");
+    if (!json)
+        return std::nullopt;
+    Result<ClipVariant> decoded = JSONCoding<ClipVariant>::decode(*json, JSONDecoder{});
+    return decoded ? std::optional(std::move(*decoded)) : std::nullopt;
+}
+
+std::string brief(const StoredExample& stored) {
+    Result<std::string> text = readFileBytes(stored.folder / "brief.txt", 16u << 20);
+    return text ? *text : std::string();
+}
+
+std::optional<RedivMode> mode(const StoredExample& stored) {
+    std::optional<JSONValue> json = storedJSON(stored, "project.json");
+    if (!json || !json->isObject())
+        return std::nullopt;
+    for (const auto& [key, value] : json->asObject())
+        if (!value.isString())
+            return std::nullopt;
+    const JSONValue* id = json->find("mode");
+    return id ? redivModeFromID(id->asString()) : std::nullopt;
 }
 
 std::vector<std::string> mediaPaths(const TimelineDocument& document) {

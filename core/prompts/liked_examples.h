@@ -10,7 +10,9 @@
 #include "base/result.h"
 #include "base/uuid.h"
 #include "platform/environment_map.h"
+#include "project/clip_variant.h"
 #include "project/edit_recipe.h"
+#include "project/rediv_mode.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv {
@@ -78,6 +80,14 @@ std::filesystem::path defaultDir(const std::filesystem::path& home, const Enviro
 std::vector<StoredExample> loadAll(const std::filesystem::path& folder);
 // Rewrites the example.json of the folder named by the record's id.
 Result<void> update(LikedExample record, const std::filesystem::path& folder);
+// Into the app's own trash, or deleted outright without `useTrash`.
+Result<void> remove(const StoredExample& stored, bool useTrash = true);
+// The example's stored files; nothing (or empty text) when unreadable.
+std::optional<TimelineDocument> timeline(const StoredExample& stored);
+std::optional<EditRecipe> recipe(const StoredExample& stored);
+std::optional<ClipVariant> variant(const StoredExample& stored);
+std::string brief(const StoredExample& stored);
+std::optional<RedivMode> mode(const StoredExample& stored);
 std::vector<std::string> mediaPaths(const TimelineDocument& document);
 std::vector<std::string> cleanTags(const std::vector<std::string>& tags);
 std::vector<std::string> parseTags(std::string_view text);

@@ -90,6 +90,20 @@ TEST(LikedExamples, LoadAllSkipsWhatItCannotReadAndListsNewestFirst) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].folder, dir / "b");
     EXPECT_TRUE(LikedExamples::loadAll(dir / "missing").empty());
+
+    const StoredExample& stored = all[0];
+    EXPECT_EQ(LikedExamples::brief(stored), "");
+    EXPECT_EQ(LikedExamples::timeline(stored), std::nullopt);
+    test::writeFile(dir / "b/project.json", R"({"mode":"manual"})");
+    EXPECT_EQ(LikedExamples::mode(stored), RedivMode::manual);
+    test::writeFile(dir / "b/project.json", R"({"mode":"manual","n":1})");
+    EXPECT_EQ(LikedExamples::mode(stored), std::nullopt);
+    LikedExample renamed = stored.example;
+    renamed.name = "again";
+    renamed.tags = {"x", "X"};
+    EXPECT_FALSE(LikedExamples::update(renamed, dir.path()).ok()); // its folder is not named by its id
+    ASSERT_TRUE(LikedExamples::remove(stored, false).ok());
+    EXPECT_FALSE(fs::exists(dir / "b"));
 }
 
 } // namespace

@@ -70,7 +70,7 @@ std::vector<K::Value> everyKind() {
         K::Items{item(ItemEdit::Ungroup{kA})},
         K::Items{item(ItemEdit::RenameGroup{kA, "ใหม่"})},
         K::Items{item(ItemEdit::MoveGroup{kA, 4, std::nullopt, kB, 2})},
-        K::Look{LookEdit{std::nullopt, JSONValue::Object{{"change", JSONValue::Object{{"zoom", JSONValue::Object{}}}}}}},
+        K::Look{LookEdit{LookEdit::Zoom{kA, ShotZoom::Move::pull, ShotZoom::Strength::strong}, std::nullopt}},
     };
 }
 

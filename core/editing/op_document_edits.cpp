@@ -1,0 +1,44 @@
+#include "editing/op_document_edits.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/saturating.h"
+#include "timeline/timeline_document.h"
+
+namespace rediv {
+
+UUID OpDocumentEdits::addSticker(TimelineDocument& doc, std::string_view emoji, double at, double duration) {
+    const double start = std::min(std::max(at, 0.0), std::max(doc.duration() - 0.5, 0.0));
+    const double length = std::min(std::max(duration, 0.3), 10.0);
+    OverlayItem item = OverlayItem::makeText(std::string(emoji), start, length);
+    item.label = "สติกเกอร์ " + std::string(emoji);
+    item.fontSizePct = 0.16;
+    item.outlineWidthPct = 0;
+    item.hasShadow = true;
+    item.widthPct = 0.4;
+    item.centerX = 0.72;
+    item.centerY = 0.68;
+    item.fadeSeconds = 0;
+    item.inMotion = OverlayMotion::pop;
+    item.outMotion = OverlayMotion::pop;
+    item.emphasis = OverlayEmphasis::pulse;
+    item.motionSeconds = 0.25;
+    const UUID id = item.id;
+    doc.overlays.push_back(std::move(item));
+    return id;
+}
+
+std::optional<std::string> OpDocumentEdits::zoomLabel(const TimelineSegment& segment) {
+    if (segment.splitPrior)
+        return std::nullopt;
+    for (const Keyframe& key : segment.keyframes) {
+        if (key.property == KeyframeProperty::scale)
+            return "ซูมเข้านุ่ม (ค่อยๆ ซูม)";
+    }
+    if (std::abs(segment.scale - 1) > 0.001)
+        return "ซูม " + std::to_string(saturatingRound<std::int64_t>(segment.scale * 100)) + "%";
+    return std::nullopt;
+}
+
+} // namespace rediv

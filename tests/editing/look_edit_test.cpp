@@ -104,7 +104,7 @@ TEST(LookEdit, NullsAndUnknownKeysAreAbsent) {
     EXPECT_FALSE(edit->at);
     const TextLook& look = std::get<LookEdit::Text>(edit->change).look;
     EXPECT_FALSE(look.fill);
-    EXPECT_EQ(look.shadow);
+    EXPECT_EQ(look.shadow, false);
     EXPECT_FALSE(look.isEmpty());
     EXPECT_TRUE(TextLook{}.isEmpty());
 }

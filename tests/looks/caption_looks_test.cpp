@@ -116,11 +116,12 @@ TEST(CaptionLook, StyleCaptionsKeepsTheCardForTheStartingCaption) {
 
 TEST(TextLook, ExplicitFieldsOverTheNamedLook) {
     Fonts fonts({});
-    OverlayItem item = caption();
+    const OverlayItem plain = caption();
+    OverlayItem item = plain;
     TextLook look;
     look.captionLook = "nothing";
     applyTextLook(look, item, std::nullopt, {1080, 1920});
-    EXPECT_EQ(item, caption());
+    EXPECT_EQ(item, plain);
 
     look.captionLook = "houseRed";
     look.fill = "00FF00";

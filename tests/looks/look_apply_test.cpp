@@ -1,5 +1,6 @@
 #include "looks/look_apply.h"
 
+#include <cmath>
 #include <fstream>
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "editing/look_edit.h"
+#include "looks/caption_looks.h"
 #include "looks/look_builders.h"
 #include "looks/look_fonts.h"
 #include "looks/looks_fixture.h"
@@ -366,7 +367,7 @@ TEST(LookOps, Transform) {
          "ภาพแทรก 0:06: ขนาด 400% · เลื่อนซ้าย-ขวา -60% · ทึบ 50%", false},
         {"KeyedScaleInside", on(&LookScene::shot5, [](Op& op) {
              op.scale_pct = 150;
-             op.at_ms = 15000;
+             op.at_ms = 12000;
          }),
          "ช็อต [5]: ขนาด 150%", false},
         {"PictureOffFrame", on(&LookScene::picture, [](Op& op) { op.x_pct = 5; }),
@@ -421,7 +422,7 @@ TEST(LookOps, ZoomAndPlacedStickers) {
     EXPECT_EQ(answerOf(*EditOpApplier::placedStickerProposal(sticker), refused),
               "ใส่สติกเกอร์ไม่ได้: ต้องมี emoji (1 ตัว) หรือ path ของรูป");
     sticker.emoji = "👨‍👩‍👧‍👦";
-    EXPECT_FALSE(refused && answerOf(*EditOpApplier::placedStickerProposal(sticker), refused).empty());
+    EXPECT_EQ(answerOf(*EditOpApplier::placedStickerProposal(sticker), refused), "สติกเกอร์ 👨‍👩‍👧‍👦 0:02 · ขนาด 40% · ที่ x2 y98");
     EXPECT_FALSE(refused);
     sticker.path = (folder.path / "product.png").string();
     sticker.scale_pct = 50;
@@ -489,7 +490,7 @@ TEST(LookOps, Keyframes) {
          "คีย์เฟรมซ้าย-ขวา ช็อต [1]: 0 ms -50% → 510 ms +20% → 4000 ms +30%", false},
         {"ClearAllWithNote", on(&LookScene::shot5, [](Op& op) {
              op.clear = true;
-             op.at_ms = 15000;
+             op.at_ms = 12000;
          }),
          "ลบคีย์เฟรมทั้งหมด ช็อต [5] — หลังลบค้างที่ ขนาด 110% (ค่าตอน 2000 ms ของชิ้น — at_ms เลือกจังหวะอื่นได้)", false},
         {"PictureOffFrame", on(&LookScene::keyedPicture, [&](Op& op) {

@@ -14,7 +14,8 @@ namespace rediv::test {
 void writePNGHeader(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height);
 
 // A scene with one of everything looks act on. Main track: shot 1 (0–4 s),
-// shot 2 cut out, a gap clip, a split-screen cell, shot 5 with scale keys.
+// shot 2 cut out, a gap clip (4–6 s), a split-screen cell (6–10 s), shot 5
+// (10–15 s) with scale keys.
 // Inset rows: one with an AI clip parked at 1.5 and a small framed inset, one
 // locked. Titles (one a hook card), a text sticker, three captions (one with
 // coloured words), a PNG picture 400 × 200 wide 0.3, a GIF, a picture with

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "timeline/enum_cases.h"
+
 namespace rediv {
 namespace {
 
@@ -49,6 +51,22 @@ template <typename T> Result<T> decodeRecord(std::string_view typeName, const JS
 constexpr std::array<std::string_view, 2> kTargetCases{"overlay", "segment"};
 
 } // namespace
+
+Result<ShotZoom::Move> JSONCoding<ShotZoom::Move>::decode(const JSONValue& json, const JSONDecoder&) {
+    if (!json.isString())
+        return typeMismatch("Move", json);
+    if (std::optional<ShotZoom::Move> move = ShotZoom::moveFromRaw(json.asString()))
+        return *move;
+    return unknownRawValue("Move", json);
+}
+
+Result<ShotZoom::Strength> JSONCoding<ShotZoom::Strength>::decode(const JSONValue& json, const JSONDecoder&) {
+    if (!json.isString())
+        return typeMismatch("Strength", json);
+    if (std::optional<ShotZoom::Strength> strength = ShotZoom::strengthFromRaw(json.asString()))
+        return *strength;
+    return unknownRawValue("Strength", json);
+}
 
 Result<LookTarget> JSONCoding<LookTarget>::decode(const JSONValue& json, const JSONDecoder& decoder) {
     Result<OneCaseMember> member = findOneCase(json, kTargetCases);

@@ -276,6 +276,18 @@ struct LookEdit {
 // Records: an object of the field names; absent optionals left out, null or
 // missing reads as absent; a wrong type, a missing required key or an unknown
 // case name fails the whole value.
+template <> struct JSONCoding<ShotZoom::Move> {
+    static std::string typeName() { return "Move"; }
+    static Result<ShotZoom::Move> decode(const JSONValue& json, const JSONDecoder&);
+    static JSONValue encode(ShotZoom::Move move) { return ShotZoom::rawValue(move); }
+    static std::string describe(ShotZoom::Move move) { return std::string(ShotZoom::rawValue(move)); }
+};
+template <> struct JSONCoding<ShotZoom::Strength> {
+    static std::string typeName() { return "Strength"; }
+    static Result<ShotZoom::Strength> decode(const JSONValue& json, const JSONDecoder&);
+    static JSONValue encode(ShotZoom::Strength strength) { return ShotZoom::rawValue(strength); }
+    static std::string describe(ShotZoom::Strength strength) { return std::string(ShotZoom::rawValue(strength)); }
+};
 template <> struct JSONCoding<LookTarget> {
     static std::string typeName() { return "LookTarget"; }
     static Result<LookTarget> decode(const JSONValue& json, const JSONDecoder& decoder);

@@ -1,9 +1,7 @@
 #include "editing/op_document_edits.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "base/saturating.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv {
@@ -27,18 +25,6 @@ UUID OpDocumentEdits::addSticker(TimelineDocument& doc, std::string_view emoji, 
     const UUID id = item.id;
     doc.overlays.push_back(std::move(item));
     return id;
-}
-
-std::optional<std::string> OpDocumentEdits::zoomLabel(const TimelineSegment& segment) {
-    if (segment.splitPrior)
-        return std::nullopt;
-    for (const Keyframe& key : segment.keyframes) {
-        if (key.property == KeyframeProperty::scale)
-            return "ซูมเข้านุ่ม (ค่อยๆ ซูม)";
-    }
-    if (std::abs(segment.scale - 1) > 0.001)
-        return "ซูม " + std::to_string(saturatingRound<std::int64_t>(segment.scale * 100)) + "%";
-    return std::nullopt;
 }
 
 } // namespace rediv

@@ -16,17 +16,14 @@
 #include "motion/motion_clip.h"
 #include "overlays/overlay_keys.h"
 #include "overlays/overlay_look.h"
+#include "picture/shot_zoom.h"
 #include "timeline/timeline_document.h"
+#include "looks/look_items.h"
 
 namespace rediv {
 namespace {
 
 using UndoName = std::optional<std::string>;
-
-OverlayItem* overlayWithID(TimelineDocument& doc, const UUID& id) {
-    auto found = std::find_if(doc.overlays.begin(), doc.overlays.end(), [&](const OverlayItem& o) { return o.id == id; });
-    return found == doc.overlays.end() ? nullptr : &*found;
-}
 
 bool rowLocked(const TimelineDocument& doc, const OverlayItem& item) {
     const std::optional<std::size_t> row = rowIndex(doc, item.trackID);
@@ -47,7 +44,7 @@ UndoName applyText(TimelineDocument& doc, const LookEdit::Text& change, std::opt
     }
     std::size_t changed = 0;
     for (const UUID& id : ids) {
-        OverlayItem* item = overlayWithID(doc, id);
+        OverlayItem* item = LookItems::overlay(doc, id);
         if (item == nullptr || rowLocked(doc, *item))
             continue;
         const OverlayItem was = *item;
@@ -60,11 +57,9 @@ UndoName applyText(TimelineDocument& doc, const LookEdit::Text& change, std::opt
         return std::nullopt;
     if (change.allCaptions || ids.size() >= 2)
         return "ปรับลุคซับ " + std::to_string(changed) + " บรรทัด";
-    const OverlayItem* first = ids.empty() ? nullptr : overlayWithID(doc, ids.front());
+    const OverlayItem* first = ids.empty() ? nullptr : LookItems::overlay(doc, ids.front());
     return first && first->kind == OverlayKind::caption ? "ปรับลุคซับ" : "ปรับลุคตัวหนังสือ";
 }
-
-double limited(double value, OverlaySizing::ClosedRange range) { return std::min(range.high, std::max(value, range.low)); }
 
 UndoName transformSegment(TimelineDocument& doc, const UUID& id, const TransformLook& look) {
     const std::optional<SegmentLocation> at = doc.segment(id);
@@ -95,7 +90,7 @@ UndoName transformSegment(TimelineDocument& doc, const UUID& id, const Transform
 }
 
 UndoName transformOverlay(TimelineDocument& doc, const UUID& id, const TransformLook& look) {
-    OverlayItem* stored = overlayWithID(doc, id);
+    OverlayItem* stored = LookItems::overlay(doc, id);
     if (stored == nullptr)
         return std::nullopt;
     const double t = look.at.value_or(stored->start);
@@ -104,23 +99,13 @@ UndoName transformOverlay(TimelineDocument& doc, const UUID& id, const Transform
     OverlayItem item = *stored;
     if (look.scale) {
         if (item.kind == OverlayKind::image) {
-            item.widthPct = OverlaySizing::clampedPictureWidth(*look.scale);
-            if (std::optional<PixelSize> box = OverlaySizing::pictureBoxFraction(item, canvas)) {
-                item.centerX = limited(item.centerX, OverlaySizing::sliderCentreRange(box->width));
-                item.centerY = limited(item.centerY, OverlaySizing::sliderCentreRange(box->height));
-            }
+            OverlaySizing::setPictureWidth(item, *look.scale, canvas);
         } else {
             item.fontSizePct = *look.scale;
         }
     }
-    if (look.x || look.y) {
-        const PixelSize box = OverlaySizing::pictureBoxFraction(item, canvas).value_or(PixelSize{0, 0});
-        const double x = look.x ? limited(*look.x, OverlaySizing::sliderCentreRange(box.width))
-                                : OverlayKeys::keyValue(item, KeyframeProperty::offsetX, local);
-        const double y = look.y ? limited(*look.y, OverlaySizing::sliderCentreRange(box.height))
-                                : OverlayKeys::keyValue(item, KeyframeProperty::offsetY, local);
-        OverlayKeys::place(item, x, y, t);
-    }
+    if (look.x || look.y)
+        placeWithinCanvas(item, look.x, look.y, t, canvas);
     const std::set<KeyframeProperty> keyed = OverlayKeys::keyedProperties(item);
     if (look.rotation && item.canTilt()) {
         if (keyed.contains(KeyframeProperty::rotation))
@@ -146,8 +131,8 @@ UndoName applyZoom(TimelineDocument& doc, const LookEdit::Zoom& change, std::opt
         return std::nullopt;
     const double playhead =
         at.value_or(found ? doc.tracks[found->trackIndex].segments[found->segmentIndex].timelineStart : 0.0);
-    ShotZoom::Outcome outcome = applyShotZoom(doc, change.move, change.strength, change.shot, playhead);
-    if (const ShotZoom::Done* done = std::get_if<ShotZoom::Done>(&outcome))
+    const ShotZoom::Outcome outcome = doc.applyShotZoom(change.move, change.strength, change.shot, playhead);
+    if (const ShotZoom::Done* done = std::get_if<ShotZoom::Done>(&outcome.value))
         return done->action;
     return std::nullopt;
 }
@@ -159,7 +144,7 @@ UndoName applySticker(TimelineDocument& doc, const LookEdit::Sticker& change, co
                 addMotionSticker(doc, *sticker, change.at, change.duration, context.motionStickerFolder(*sticker));
             if (!id)
                 return std::nullopt;
-            if (OverlayItem* item = overlayWithID(doc, *id)) {
+            if (OverlayItem* item = LookItems::overlay(doc, *id)) {
                 item->widthPct = change.size.value_or(item->widthPct);
                 item->centerX = change.x.value_or(item->centerX);
                 item->centerY = change.y.value_or(item->centerY);
@@ -167,7 +152,7 @@ UndoName applySticker(TimelineDocument& doc, const LookEdit::Sticker& change, co
             return "ใส่สติกเกอร์";
         }
         const UUID id = OpDocumentEdits::addSticker(doc, *change.emoji, change.at, change.duration);
-        if (OverlayItem* item = overlayWithID(doc, id)) {
+        if (OverlayItem* item = LookItems::overlay(doc, id)) {
             item->fontSizePct = change.size.value_or(item->fontSizePct);
             item->centerX = change.x.value_or(item->centerX);
             item->centerY = change.y.value_or(item->centerY);

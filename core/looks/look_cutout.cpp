@@ -9,6 +9,7 @@
 #include "platform/user_temporary.h"
 #include "runtime/dev_log.h"
 #include "timeline/timeline_document.h"
+#include "looks/look_items.h"
 
 namespace rediv {
 namespace {
@@ -37,8 +38,8 @@ std::optional<std::string> cutSegment(TimelineDocument& doc, const UUID& id, boo
 
 std::optional<std::string> cutOverlay(TimelineDocument& doc, const UUID& id, bool on, const CutoutLook& look,
                                       const EditOpContext& context) {
-    auto found = std::find_if(doc.overlays.begin(), doc.overlays.end(), [&](const OverlayItem& o) { return o.id == id; });
-    if (found == doc.overlays.end() || found->kind != OverlayKind::image)
+    OverlayItem* found = LookItems::overlay(doc, id);
+    if (found == nullptr || found->kind != OverlayKind::image)
         return std::nullopt;
     const double width = doc.renderSize.width;
     const double height = doc.renderSize.height;

@@ -7,6 +7,7 @@
 #include "platform/file_util.h"
 #include "timeline/insert_frame.h"
 #include "timeline/timeline_document.h"
+#include "looks/look_items.h"
 
 // The set_cutout operation.
 
@@ -84,13 +85,7 @@ LookProposal segmentCutout(const EditCommandBrief::Op& op, const TimelineDocumen
 
 LookProposal pictureCutout(const EditCommandBrief::Op& op, const TimelineDocument& doc, const UUID& id,
                            const LookName& name, bool on) {
-    const OverlayItem* item = nullptr;
-    for (const OverlayItem& each : doc.overlays) {
-        if (each.id == id) {
-            item = &each;
-            break;
-        }
-    }
+    const OverlayItem* item = LookItems::overlay(doc, id);
     if (item == nullptr || item->kind != OverlayKind::image)
         return LayerOpRefusal{"ตัดพื้นหลังไม่ได้: ตัวหนังสือตัดพื้นหลังไม่ได้ — ใช้กับรูปหรือวิดีโอ"};
     const LookTarget target = LookTarget::overlay(id);

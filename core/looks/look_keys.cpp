@@ -5,8 +5,10 @@
 
 #include "editing/look_edit.h"
 #include "looks/text_look_apply.h"
+#include "overlays/group_keyed.h"
 #include "overlays/overlay_keys.h"
 #include "timeline/timeline_document.h"
+#include "looks/look_items.h"
 
 namespace rediv {
 namespace {
@@ -48,8 +50,8 @@ void appendPoints(std::vector<Keyframe>& keys, KeyframeProperty property, const 
 std::optional<std::string> applyToOverlay(TimelineDocument& doc, const UUID& id,
                                           std::optional<KeyframeProperty> property,
                                           const std::vector<KeyPoint>& points, std::optional<double> at) {
-    auto found = std::find_if(doc.overlays.begin(), doc.overlays.end(), [&](const OverlayItem& o) { return o.id == id; });
-    if (found == doc.overlays.end())
+    OverlayItem* found = LookItems::overlay(doc, id);
+    if (found == nullptr)
         return std::nullopt;
     OverlayItem item = *found;
     const double local = localLookTime(item, at.value_or(item.start));
@@ -62,24 +64,11 @@ std::optional<std::string> applyToOverlay(TimelineDocument& doc, const UUID& id,
         if (!hasKeysOf(keys, p))
             continue;
         const double v = OverlayKeys::keyValue(item, p, local);
-        switch (p) {
-        case KeyframeProperty::scale:
-            break;
-        case KeyframeProperty::offsetX:
-            item.centerX = v;
-            break;
-        case KeyframeProperty::offsetY:
-            item.centerY = v;
-            break;
-        case KeyframeProperty::rotation:
-            if (item.canTilt())
-                item.rotation = OverlayItem::normalRotation(v);
-            break;
-        case KeyframeProperty::opacity:
-            item.opacity = v;
-            break;
-        }
         removeKeysOf(keys, p);
+        item.keyframes = keys;
+        // An overlay's still scale is 1: its width and font size stay as they are.
+        if (p != KeyframeProperty::scale)
+            OverlayKeys::setKeyed(item, p, v, std::nullopt);
     }
     if (property && !cleaned.empty())
         appendPoints(keys, *property, cleaned);
@@ -88,26 +77,6 @@ std::optional<std::string> applyToOverlay(TimelineDocument& doc, const UUID& id,
         return std::nullopt;
     *found = std::move(item);
     return points.empty() ? "ลบคีย์เฟรม" : "ใส่คีย์เฟรม";
-}
-
-void setStill(TimelineSegment& segment, KeyframeProperty property, double value) {
-    switch (property) {
-    case KeyframeProperty::scale:
-        segment.scale = value;
-        break;
-    case KeyframeProperty::offsetX:
-        segment.offsetX = value;
-        break;
-    case KeyframeProperty::offsetY:
-        segment.offsetY = value;
-        break;
-    case KeyframeProperty::rotation:
-        segment.rotationDegrees = value;
-        break;
-    case KeyframeProperty::opacity:
-        segment.opacity = value;
-        break;
-    }
 }
 
 std::optional<std::string> applyToSegment(TimelineDocument& doc, const UUID& id,
@@ -128,7 +97,7 @@ std::optional<std::string> applyToSegment(TimelineDocument& doc, const UUID& id,
             continue;
         const double v = segment.value(p, local);
         removeKeysOf(segment.keyframes, p);
-        setStill(segment, p, v);
+        GroupKeyedBinding<TimelineSegment>::holdStill(segment, p, v);
     }
     if (property && !cleaned.empty())
         appendPoints(segment.keyframes, *property, cleaned);

@@ -5,20 +5,13 @@
 #include "looks/overlay_sizing.h"
 #include "overlays/overlay_keys.h"
 #include "timeline/timeline_document.h"
+#include "looks/look_items.h"
 
 // The side-effect notes of look proposals: what stays when keys go, and
 // which key times put a picture off the frame.
 
 namespace rediv::EditOpApplier {
 namespace {
-
-const OverlayItem* overlayIn(const TimelineDocument& doc, const UUID& id) {
-    for (const OverlayItem& item : doc.overlays) {
-        if (item.id == id)
-            return &item;
-    }
-    return nullptr;
-}
 
 const TimelineSegment* segmentIn(const TimelineDocument& doc, const UUID& id) {
     const std::optional<SegmentLocation> at = doc.segment(id);
@@ -43,7 +36,7 @@ std::optional<PixelSize> overlayBoxFraction(const OverlayItem& item, PixelSize c
 std::optional<std::string> offScreenNote(const LookTarget& target, const TimelineDocument& doc, bool still) {
     if (target.isSegment())
         return std::nullopt;
-    const OverlayItem* item = overlayIn(doc, target.id);
+    const OverlayItem* item = LookItems::overlay(doc, target.id);
     if (item == nullptr)
         return std::nullopt;
     const std::optional<PixelSize> box =
@@ -101,8 +94,8 @@ std::optional<std::string> keysLeftNote(const LookTarget& target, const Timeline
     bool faint = false;
     auto percent = [](double v) { return printfNumber("%.0f", v * 100) + "%"; };
     if (target.isOverlay()) {
-        const OverlayItem* was = overlayIn(before, target.id);
-        const OverlayItem* now = overlayIn(after, target.id);
+        const OverlayItem* was = LookItems::overlay(before, target.id);
+        const OverlayItem* now = LookItems::overlay(after, target.id);
         if (was == nullptr || now == nullptr)
             return std::nullopt;
         const std::set<KeyframeProperty> had = OverlayKeys::keyedProperties(*was);

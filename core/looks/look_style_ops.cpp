@@ -12,19 +12,12 @@
 #include "platform/file_util.h"
 #include "base/text_case.h"
 #include "timeline/timeline_document.h"
+#include "looks/look_items.h"
 
 // The set_title_style and set_caption_style operations.
 
 namespace rediv::EditOpApplier {
 namespace {
-
-const OverlayItem* overlayWithID(const TimelineDocument& doc, const UUID& id) {
-    for (const OverlayItem& item : doc.overlays) {
-        if (item.id == id)
-            return &item;
-    }
-    return nullptr;
-}
 
 // A colour field: the cleaned hex, or the colour refusal naming the op's key.
 bool readColour(const std::optional<std::string>& text, std::string_view key, std::string_view prefix,
@@ -36,6 +29,37 @@ bool readColour(const std::optional<std::string>& text, std::string_view key, st
     }
     into = std::get<std::optional<std::string>>(read);
     return true;
+}
+
+// One colour field of a style op: where the op holds it, its key, the look
+// field it sets and the title piece before the colour.
+struct ColourField {
+    const std::optional<std::string>* value;
+    std::string_view key;
+    std::optional<std::string> TextLook::*into;
+    std::string_view piece;
+};
+
+// The font, then the three colours, each adding its piece.
+std::optional<LayerOpRefusal> readFontAndColours(const EditCommandBrief::Op& op, std::string_view prefix,
+                                                 const ColourField (&colours)[3], TextLook& look,
+                                                 std::vector<std::string>& pieces) {
+    auto font = lookFont(op.font, prefix);
+    if (auto* refusal = std::get_if<LayerOpRefusal>(&font))
+        return *refusal;
+    look.fontName = std::get<std::optional<std::string>>(font);
+    if (look.fontName)
+        pieces.push_back(look.fontName->empty() ? "ฟอนต์ระบบ" : "ฟอนต์ " + *look.fontName);
+    std::optional<LayerOpRefusal> refusal;
+    for (const ColourField& colour : colours) {
+        if (!readColour(*colour.value, colour.key, prefix, look.*colour.into, refusal))
+            return refusal;
+    }
+    for (const ColourField& colour : colours) {
+        if (look.*colour.into)
+            pieces.push_back(std::string(colour.piece) + *(look.*colour.into));
+    }
+    return std::nullopt;
 }
 
 std::string pieceOf(const char* format, double value) { return printfNumber(format, value); }
@@ -117,7 +141,7 @@ LookProposal titleStyleProposal(const EditCommandBrief::Op& op, const TimelineDo
     if (auto* refusal = std::get_if<LayerOpRefusal>(&named))
         return *refusal;
     const LayerItemRef ref = std::get<LayerItemRef>(named);
-    const OverlayItem* item = ref.isOverlay() ? overlayWithID(doc, ref.id) : nullptr;
+    const OverlayItem* item = ref.isOverlay() ? LookItems::overlay(doc, ref.id) : nullptr;
     if (item == nullptr)
         return LayerOpRefusal{"แก้ลุคหัวข้อไม่ได้: set_title_style ใช้กับหัวข้อ/สติกเกอร์ตัวหนังสือ — ภาพหรือคลิปใช้ set_transform"};
     if (item->kind == OverlayKind::caption)
@@ -141,22 +165,11 @@ LookProposal titleStyleProposal(const EditCommandBrief::Op& op, const TimelineDo
         }
         pieces.push_back("สไตล์ " + std::string(label(*look.style)));
     }
-    auto font = lookFont(op.font, P);
-    if (auto* refusal = std::get_if<LayerOpRefusal>(&font))
+    const ColourField colours[] = {{&op.fill, "fill", &TextLook::fill, "สีตัวอักษร #"},
+                                   {&op.outline, "outline", &TextLook::outline, "สีขอบ #"},
+                                   {&op.accent, "accent", &TextLook::accent, "สีที่สาม #"}};
+    if (std::optional<LayerOpRefusal> refusal = readFontAndColours(op, P, colours, look, pieces))
         return *refusal;
-    look.fontName = std::get<std::optional<std::string>>(font);
-    if (look.fontName)
-        pieces.push_back(look.fontName->empty() ? "ฟอนต์ระบบ" : "ฟอนต์ " + *look.fontName);
-    std::optional<LayerOpRefusal> refusal;
-    if (!readColour(op.fill, "fill", P, look.fill, refusal) || !readColour(op.outline, "outline", P, look.outline, refusal) ||
-        !readColour(op.accent, "accent", P, look.accent, refusal))
-        return *refusal;
-    if (look.fill)
-        pieces.push_back("สีตัวอักษร #" + *look.fill);
-    if (look.outline)
-        pieces.push_back("สีขอบ #" + *look.outline);
-    if (look.accent)
-        pieces.push_back("สีที่สาม #" + *look.accent);
     readSizes(op, look, pieces, false);
     if (op.motion_seconds) {
         look.motionSeconds = limitedTo(*op.motion_seconds, 0.1, 1.0);
@@ -228,7 +241,7 @@ LookProposal captionStyleProposal(const EditCommandBrief::Op& op, const Timeline
     if (op.all == true || (op.target && lowercased(*op.target) == "all_captions")) {
         std::vector<const OverlayItem*> editable;
         for (const OverlayItem* caption : captions) {
-            if (!rowLocked(doc, *overlayWithID(doc, caption->id)))
+            if (!rowLocked(doc, *LookItems::overlay(doc, caption->id)))
                 editable.push_back(caption);
         }
         if (editable.empty())
@@ -244,7 +257,7 @@ LookProposal captionStyleProposal(const EditCommandBrief::Op& op, const Timeline
         if (auto* refusal = std::get_if<LayerOpRefusal>(&named))
             return *refusal;
         const LayerItemRef ref = std::get<LayerItemRef>(named);
-        const OverlayItem* item = ref.isOverlay() ? overlayWithID(doc, ref.id) : nullptr;
+        const OverlayItem* item = ref.isOverlay() ? LookItems::overlay(doc, ref.id) : nullptr;
         if (item == nullptr || item->kind != OverlayKind::caption)
             return LayerOpRefusal{"แก้ลุคซับไม่ได้: ชิ้นนี้ไม่ใช่ซับ — หัวข้อใช้ set_title_style · บอกซับด้วย all: true, "
                                   "caption_start_ms หรือ id"};
@@ -270,29 +283,19 @@ LookProposal captionStyleProposal(const EditCommandBrief::Op& op, const Timeline
         look.captionLook = found->id;
         pieces.push_back("สไตล์ " + found->name);
     }
-    auto font = lookFont(op.font, P);
-    if (auto* refusal = std::get_if<LayerOpRefusal>(&font))
+    const ColourField colours[] = {{&op.fill, "fill", &TextLook::fill, "สีตัวหนังสือ #"},
+                                   {&op.outline, "outline", &TextLook::outline, "สีขอบ #"},
+                                   {&op.highlight, "highlight", &TextLook::highlight, "สีคำที่พูด #"}};
+    if (std::optional<LayerOpRefusal> refusal = readFontAndColours(op, P, colours, look, pieces))
         return *refusal;
-    look.fontName = std::get<std::optional<std::string>>(font);
-    if (look.fontName)
-        pieces.push_back(look.fontName->empty() ? "ฟอนต์ระบบ" : "ฟอนต์ " + *look.fontName);
-    std::optional<LayerOpRefusal> refusal;
-    if (!readColour(op.fill, "fill", P, look.fill, refusal) || !readColour(op.outline, "outline", P, look.outline, refusal) ||
-        !readColour(op.highlight, "highlight", P, look.highlight, refusal))
-        return *refusal;
-    if (look.fill)
-        pieces.push_back("สีตัวหนังสือ #" + *look.fill);
-    if (look.outline)
-        pieces.push_back("สีขอบ #" + *look.outline);
-    if (look.highlight)
-        pieces.push_back("สีคำที่พูด #" + *look.highlight);
     if (op.strip) {
         const std::string trimmed(trimBlanks(*op.strip));
         if (trimmed.empty() || isFrameOffWord(lowercased(trimmed))) {
             look.strip = "";
             pieces.emplace_back("เอาแถบหลังซับออก");
         } else {
-            if (!readColour(trimmed, "strip", P, look.strip, refusal))
+            look.strip = InsertFrame::cleanHex(trimmed);
+            if (!look.strip)
                 return colourRefusal(P, "strip", *op.strip);
             pieces.push_back("แถบหลังซับ #" + *look.strip);
         }

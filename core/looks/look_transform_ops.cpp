@@ -8,6 +8,7 @@
 #include "looks/looks_text.h"
 #include "overlays/overlay_keys.h"
 #include "timeline/timeline_document.h"
+#include "looks/look_items.h"
 
 // The set_transform operation.
 
@@ -79,13 +80,7 @@ std::optional<LayerOpRefusal> segmentTransform(const EditCommandBrief::Op& op, c
 std::optional<LayerOpRefusal> overlayTransform(const EditCommandBrief::Op& op, const TimelineDocument& doc, const UUID& id,
                               const std::string& name, const std::optional<double>& size, TransformLook& look,
                               std::vector<std::string>& pieces, std::optional<double>& at) {
-    const OverlayItem* item = nullptr;
-    for (const OverlayItem& each : doc.overlays) {
-        if (each.id == id) {
-            item = &each;
-            break;
-        }
-    }
+    const OverlayItem* item = LookItems::overlay(doc, id);
     if (item == nullptr)
         return LayerOpRefusal{"ปรับขนาด/ตำแหน่งไม่ได้: ไม่พบชิ้นนี้"};
     if (item->kind == OverlayKind::caption)

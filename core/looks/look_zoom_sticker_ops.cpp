@@ -6,11 +6,11 @@
 #include "base/text_case.h"
 #include "editing/look_edit.h"
 #include "editing/media_file.h"
-#include "editing/op_document_edits.h"
 #include "editing/op_vocabulary.h"
 #include "editing/shot_target.h"
 #include "layers/layer_rows.h"
 #include "looks/look_builders.h"
+#include "picture/shot_zoom.h"
 #include "looks/looks_text.h"
 #include "platform/file_util.h"
 #include "timeline/timeline_document.h"
@@ -74,15 +74,15 @@ std::optional<LookProposal> zoomStyleProposal(const EditCommandBrief::Op& op, co
         return LookProposal{LayerOpRefusal{"ซูมไม่ได้: level ของซูมใช้ light | medium | strong"}};
     const double playhead = shot->segment.timelineStart + shot->segment.duration * 0.5;
     TimelineDocument copy = doc;
-    ShotZoom::Outcome outcome = applyShotZoom(copy, *move, *strength, shot->segment.id, playhead);
-    if (const auto* refused = std::get_if<ShotZoom::Refused>(&outcome))
-        return LookProposal{LayerOpRefusal{"ซูมไม่ได้: " + refused->message}};
+    const ShotZoom::Outcome outcome = copy.applyShotZoom(*move, *strength, shot->segment.id, playhead);
+    if (!outcome.isDone())
+        return LookProposal{LayerOpRefusal{"ซูมไม่ได้: " + outcome.message()}};
     std::string title;
     const std::string q = std::to_string(ShotZoom::percent(*strength, *move).value_or(100));
     const std::string strengthWord(ShotZoom::label(*strength));
     if (*move == ShotZoom::Move::remove)
         title = "เอาซูมออก ช็อต [" + number + "] (เดิม: " +
-                OpDocumentEdits::zoomLabel(shot->segment).value_or("ซูม") + ")";
+                TimelineDocument::zoomLabel(shot->segment).value_or("ซูม") + ")";
     else if (*move == ShotZoom::Move::push)
         title = "ค่อยๆ ซูมเข้า ช็อต [" + number + "] · " + strengthWord + " (100% → " + q + "%)";
     else

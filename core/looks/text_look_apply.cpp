@@ -33,6 +33,17 @@ double localLookTime(const OverlayItem& item, double t) {
     return std::min(item.duration, std::max(0.0, std::isnan(difference) ? 0.0 : difference));
 }
 
+void placeWithinCanvas(OverlayItem& item, std::optional<double> x, std::optional<double> y, double t,
+                       PixelSize canvas) {
+    const double local = localLookTime(item, t);
+    const PixelSize box = OverlaySizing::pictureBoxFraction(item, canvas).value_or(PixelSize{0, 0});
+    const double newX = x ? limited(*x, OverlaySizing::sliderCentreRange(box.width))
+                          : OverlayKeys::keyValue(item, KeyframeProperty::offsetX, local);
+    const double newY = y ? limited(*y, OverlaySizing::sliderCentreRange(box.height))
+                          : OverlayKeys::keyValue(item, KeyframeProperty::offsetY, local);
+    OverlayKeys::place(item, newX, newY, t);
+}
+
 void applyTextLook(const TextLook& look, OverlayItem& item, std::optional<double> at, PixelSize canvas) {
     if (look.captionLook) {
         for (const CaptionLook& named : CaptionLook::all()) {
@@ -94,14 +105,8 @@ void applyTextLook(const TextLook& look, OverlayItem& item, std::optional<double
 
     const double t = at.value_or(item.start);
     const double local = localLookTime(item, t);
-    if (look.x || look.y) {
-        const PixelSize box = OverlaySizing::pictureBoxFraction(item, canvas).value_or(PixelSize{0, 0});
-        const double x = look.x ? limited(*look.x, OverlaySizing::sliderCentreRange(box.width))
-                                : OverlayKeys::keyValue(item, KeyframeProperty::offsetX, local);
-        const double y = look.y ? limited(*look.y, OverlaySizing::sliderCentreRange(box.height))
-                                : OverlayKeys::keyValue(item, KeyframeProperty::offsetY, local);
-        OverlayKeys::place(item, x, y, t);
-    }
+    if (look.x || look.y)
+        placeWithinCanvas(item, look.x, look.y, t, canvas);
     if (look.rotation && item.canTilt()) {
         if (keys(item, KeyframeProperty::rotation))
             OverlayKeys::setKey(item, KeyframeProperty::rotation, local, *look.rotation);

@@ -76,27 +76,15 @@ double GroupKeyedBinding<OverlayItem>::stillValue(const OverlayItem& item, Keyfr
 }
 
 void GroupKeyedBinding<OverlayItem>::holdStill(OverlayItem& item, KeyframeProperty property, double value) {
-    switch (property) {
-    case KeyframeProperty::scale:
-        if (std::abs(value - 1) > 0.000001) {
-            if (!item.keyframes)
-                item.keyframes.emplace();
-            item.keyframes->push_back(Keyframe{UUID::random(), KeyframeProperty::scale, 0, value, KeyframeEasing::linear});
-        }
-        break;
-    case KeyframeProperty::offsetX:
-        item.centerX = value;
-        break;
-    case KeyframeProperty::offsetY:
-        item.centerY = value;
-        break;
-    case KeyframeProperty::rotation:
-        if (item.canTilt())
-            item.setRotationDegrees(value);
-        break;
-    case KeyframeProperty::opacity:
-        item.opacity = value;
-        break;
+    if (property != KeyframeProperty::scale) {
+        OverlayKeys::setKeyed(item, property, value, std::nullopt);
+        return;
+    }
+    // An overlay has no still scale of its own: one key at 0 holds it.
+    if (std::abs(value - 1) > 0.000001) {
+        if (!item.keyframes)
+            item.keyframes.emplace();
+        item.keyframes->push_back(Keyframe{UUID::random(), KeyframeProperty::scale, 0, value, KeyframeEasing::linear});
     }
 }
 

@@ -184,8 +184,8 @@ TEST(LookEdit, RandomEditsRoundTrip) {
                                               TransformLook{maybe(), maybe(), maybe(), maybe(), maybe(), maybe()}};
             break;
         case 2:
-            edit.change = LookEdit::Zoom{UUID::random(), EnumCases<ShotZoom::Move>::all[random() % 6],
-                                         EnumCases<ShotZoom::Strength>::all[random() % 3]};
+            edit.change = LookEdit::Zoom{UUID::random(), ShotZoom::allMoves[random() % 6],
+                                         ShotZoom::allStrengths[random() % 3]};
             break;
         case 3: {
             std::vector<KeyPoint> points;

@@ -18,6 +18,7 @@
 #include "editing/speed_text.h"
 #include "layers/layer_agent_ops.h"
 #include "layers/layer_rows.h"
+#include "looks/look_brief.h"
 #include "sound/sound_library.h"
 #include "timeline/color_grade.h"
 #include "timeline/overlay_item.h"
@@ -44,13 +45,14 @@ namespace {
 
 using EditCommandBrief::clipName;
 
-// FIXME: the look tags, the caption look line, stabilisation and transition
-// parameter texts come with the item looks and picture moves; until then they
-// add nothing, which keeps every line well formed.
-std::string lookTagOfSegment(const TimelineSegment&, bool) { return {}; }
-std::string lookTagOfOverlay(const OverlayItem&) { return {}; }
-std::optional<std::string> captionLookLine(const std::vector<OverlayItem>&) { return std::nullopt; }
-std::string captionLookTag(const OverlayItem&) { return {}; }
+std::string lookTagOfSegment(const TimelineSegment& segment, bool main) { return LookBrief::lookTag(segment, main); }
+std::string lookTagOfOverlay(const OverlayItem& item) { return LookBrief::lookTag(item); }
+std::optional<std::string> captionLookLine(const std::vector<OverlayItem>& captions) {
+    return LookBrief::captionLookLine(captions);
+}
+
+// FIXME: the stabilisation and transition parameter texts come with the
+// picture moves; until then they add nothing, which keeps every line well formed.
 std::string stabilizeTag(const TimelineSegment&) { return {}; }
 std::string transitionParamBrief(const std::map<std::string, double>&) { return {}; }
 
@@ -203,13 +205,14 @@ void captionLines(const TimelineDocument& doc, const Lists& lists, std::vector<s
     }
     if (std::optional<std::string> look = captionLookLine(lists.captions))
         out.push_back(*look);
+    const std::optional<std::string> common = LookBrief::commonCaptionLook(lists.captions);
     for (const OverlayItem& caption : lists.captions) {
         std::string row;
         std::optional<std::size_t> index = rowOf(doc, LayerItemRef::overlay(caption.id));
         if (index && block && *index != block->lower)
             row = " · " + layerLabelOfRow(doc, *index);
         out.push_back("[" + span(caption.start, caption.start + caption.duration) + "] " + caption.text + row +
-                      captionLookTag(caption));
+                      LookBrief::captionLookTag(caption, common));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/json_coding.h"
 #include "editing/case_union_json.h"
+#include "editing/look_edit.h"
 #include "motion/motion_command.h"
 #include "timeline/color_change.h"
 #include "timeline/enum_cases.h"
@@ -57,23 +58,6 @@ template <> struct JSONCoding<SoundRangeAction> {
     static std::string typeName() { return "SoundRangeAction"; }
     static Result<SoundRangeAction> decode(const JSONValue& json, const JSONDecoder& decoder);
     static JSONValue encode(const SoundRangeAction& action);
-};
-
-// FIXME: the look edits of pending edits are kept as the JSON objects they
-// were made or read as until the look records join the core; what this area
-// needs of them (the time they act at) is read from that object.
-
-// A look change: `json` holds "change"; "at" is read into `at`.
-struct LookEdit {
-    std::optional<double> at;
-    JSONValue json = JSONValue::object();
-    friend bool operator==(const LookEdit&, const LookEdit&) = default;
-};
-
-template <> struct JSONCoding<LookEdit> {
-    static std::string typeName() { return "LookEdit"; }
-    static Result<LookEdit> decode(const JSONValue& json, const JSONDecoder&);
-    static JSONValue encode(const LookEdit& edit);
 };
 
 } // namespace rediv

@@ -65,24 +65,18 @@ EditOpApplier::motionStickerProposal(const EditCommandBrief::Op& op, const Motio
     if (!width && !op.x_pct && !op.y_pct)
         return PendingEdit::make(PendingEdit::Kind{PendingEdit::Kind::Sticker{at, emoji, duration}}, title, detail);
 
-    JSONValue::Object change;
-    change["at"] = at;
-    change["emoji"] = emoji;
-    change["duration"] = duration;
+    LookEdit::Sticker change{at, emoji, std::nullopt, duration, std::nullopt, std::nullopt, std::nullopt};
     if (width) {
         const double size = *width / 100;
         const double held = std::isfinite(size) ? std::min(std::max(size, 0.03), 4.0) : 0.03;
-        change["size"] = held;
+        change.size = held;
         title += fmt::format(" · กว้าง {:.0f}%", held * 100);
     }
     if (op.x_pct)
-        change["x"] = fraction(*op.x_pct, 0.02, 0.98);
+        change.x = fraction(*op.x_pct, 0.02, 0.98);
     if (op.y_pct)
-        change["y"] = fraction(*op.y_pct, 0.02, 0.98);
-    JSONValue::Object look;
-    look["change"] = JSONValue::Object{{"sticker", JSONValue(std::move(change))}};
-    look["at"] = at;
-    return PendingEdit::make(PendingEdit::Kind{PendingEdit::Kind::Look{LookEdit{at, JSONValue(std::move(look))}}},
+        change.y = fraction(*op.y_pct, 0.02, 0.98);
+    return PendingEdit::make(PendingEdit::Kind{PendingEdit::Kind::Look{LookEdit{std::move(change), at}}},
                              std::move(title), detail);
 }
 

@@ -70,6 +70,25 @@ std::string normalizedWord(std::string_view word) {
     return out;
 }
 
+std::string lettersOnly(std::string_view word) {
+    std::string out;
+    for (const std::string& character : Graphemes::split(lowercased(word))) {
+        const UChar32 c = firstCodePoint(character);
+        if (c >= 0 && u_hasBinaryProperty(c, UCHAR_ALPHABETIC))
+            out += character;
+    }
+    return out;
+}
+
+bool isFrameOffWord(std::string_view lowerCased) {
+    static constexpr std::string_view words[] = {"off", "none", "remove", "no", "false", "เอาออก", "ไม่มี", "ปิด"};
+    for (std::string_view word : words) {
+        if (word == lowerCased)
+            return true;
+    }
+    return false;
+}
+
 std::optional<TransitionKind> transitionKind(std::string_view word) {
     if (std::optional<TransitionKind> kind = parseEnum<TransitionKind>(word, allTransitionKinds()))
         return kind;

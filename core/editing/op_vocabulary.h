@@ -35,6 +35,12 @@ inline constexpr std::string_view lockedNote = "อยู่ในแถวท�
 // point, so Thai vowel and tone marks stay with their letter.
 std::string normalizedWord(std::string_view word);
 
+// The word with its case folded and only the user-perceived characters whose
+// first code point is alphabetic kept ("Position-Y" → "positiony", "ซ้าย-ขวา" → "ซ้ายขวา").
+std::string lettersOnly(std::string_view word);
+// The words that mean off ("off", "none", … "ปิด"); compared with a
+// lower-cased, untrimmed text.
+bool isFrameOffWord(std::string_view lowerCased);
 // The first of `candidates` whose raw value normalises to the word's
 // normalisation ("jump_cut", "Jump-Cut" and "jump cut" all name jumpCut).
 template <typename E, typename Candidates>

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rediv {
@@ -17,6 +18,18 @@ std::filesystem::path userTemporaryFolder(std::string_view name) {
     if (error)
         temporary = "/tmp";
     return temporary / (std::string(name) + "-" + std::to_string(::getuid()));
+}
+
+std::optional<std::filesystem::path> ownedFolder(const std::filesystem::path& path) {
+    ::mkdir(path.c_str(), 0700);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+        (info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+        return path;
+    std::string pattern = path.string() + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return std::nullopt;
+    return std::filesystem::path(pattern);
 }
 
 } // namespace rediv

@@ -14,6 +14,7 @@
 #include "project/project_id.h"
 #include "runtime/dev_log.h"
 #include "project/thai_dates.h"
+#include "looks/inset_placement.h"
 
 namespace rediv::ProjectStore {
 namespace fs = std::filesystem;
@@ -68,8 +69,14 @@ Result<ProjectLoadResult> loadChecked(const fs::path& dir, FileIO& io) {
             message += " — เก็บสำเนาเดิมไว้ที่ " + copy->filename().string();
         return Error::invalidInput(message);
     }
-    // FIXME: pull inset pictures that lie wholly off the canvas back onto it
-    // once timelines are read as documents.
+    // Inset clips the AI parked outside the picture come back onto it; the
+    // repaired timeline is what the caller gets, nothing is written here.
+    if (file->timeline) {
+        const std::size_t moved = InsetPlacement::pullInsetsOntoCanvas(*file->timeline);
+        if (moved > 0)
+            DevLog::log(DevLog::Level::info, "project",
+                        "ดึงภาพแทรกที่อยู่นอกจอกลับเข้าจอ " + std::to_string(moved) + " คลิป", path.string());
+    }
     ProjectLoadResult result{std::move(*file), std::move(issues->messages), std::nullopt};
     if (result.issues.empty())
         return result;

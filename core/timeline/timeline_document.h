@@ -23,6 +23,13 @@
 
 namespace rediv {
 
+namespace ShotZoom {
+enum class Move;
+enum class Strength;
+struct Outcome;
+struct Target;
+} // namespace ShotZoom
+
 struct RenderSize {
     double width = 1080;
     double height = 1920;
@@ -110,6 +117,13 @@ struct TimelineDocument {
     UndoName restoreAll(double lower, double upper);
     static std::pair<TimelineSegment, TimelineSegment> splitHalves(const TimelineSegment& segment, double at);
     std::set<UUID> playheadSplitTrackIDs(double at, const std::set<UUID>& selection) const;
+
+    // How the editor names a shot's zoom; none inside a split screen or when unzoomed.
+    static std::optional<std::string> zoomLabel(const TimelineSegment& segment);
+    // One-click zoom moves (core/picture/shot_zoom_edits.cpp); the document
+    // changes only when the outcome is done.
+    ShotZoom::Outcome applyShotZoom(ShotZoom::Move move, ShotZoom::Strength strength, const UUID& segmentID,
+                                    double playhead);
 
     // Proposals and markers.
     UndoName propose(const std::set<UUID>& cuts);

@@ -85,20 +85,19 @@ TEST(MotionStickerOps, SizeOrPositionMakesALookEdit) {
     PendingEdit e = planned(op);
     const LookEdit& look = std::get<PendingEdit::Kind::Look>(e.kind.value).value;
     EXPECT_EQ(look.at, 2.0);
-    const JSONValue& change = *look.json.find("change")->find("sticker");
-    EXPECT_EQ(change.find("x")->asNumber(), 0.98);
-    EXPECT_EQ(change.find("y"), nullptr);
-    EXPECT_EQ(change.find("size"), nullptr);
+    const LookEdit::Sticker& change = std::get<LookEdit::Sticker>(look.change);
+    EXPECT_EQ(change.x, 0.98);
+    EXPECT_EQ(change.y, std::nullopt);
+    EXPECT_EQ(change.size, std::nullopt);
+    EXPECT_EQ(change.emoji, "anim:arrow");
     EXPECT_EQ(e.title, "สติกเกอร์ขยับ ลูกศร 0:02");
 
     op.width_pct = 30;
     e = planned(op);
-    EXPECT_EQ(std::get<PendingEdit::Kind::Look>(e.kind.value).value.json.find("change")->find("sticker")->find("size")->asNumber(),
-              0.3);
+    EXPECT_EQ(std::get<LookEdit::Sticker>(std::get<PendingEdit::Kind::Look>(e.kind.value).value.change).size, 0.3);
     EXPECT_EQ(e.title, "สติกเกอร์ขยับ ลูกศร 0:02 · กว้าง 30%");
     op.scale_pct = 500;
-    EXPECT_EQ(std::get<PendingEdit::Kind::Look>(planned(op).kind.value).value.json.find("change")->find("sticker")->find("size")->asNumber(),
-              4.0);
+    EXPECT_EQ(std::get<LookEdit::Sticker>(std::get<PendingEdit::Kind::Look>(planned(op).kind.value).value.change).size, 4.0);
 }
 
 TEST(MotionStickerOps, FramesFolders) {

@@ -70,7 +70,7 @@ std::vector<K::Value> everyKind() {
         K::Items{item(ItemEdit::Ungroup{kA})},
         K::Items{item(ItemEdit::RenameGroup{kA, "ใหม่"})},
         K::Items{item(ItemEdit::MoveGroup{kA, 4, std::nullopt, kB, 2})},
-        K::Look{LookEdit{std::nullopt, JSONValue::Object{{"change", JSONValue::Object{{"zoom", JSONValue::Object{}}}}}}},
+        K::Look{LookEdit{LookEdit::Zoom{kA, ShotZoom::Move::pull, ShotZoom::Strength::strong}, std::nullopt}},
     };
 }
 
@@ -152,8 +152,8 @@ TEST(PendingEdit, TimeFollowsTheKind) {
         {R"({"restore":{"clip":"a","sourceStart":1,"sourceEnd":2,"at":4}})", 4},
         {R"({"soundRange":{"start":3,"end":4,"action":{"mute":{}},"target":"all"}})", 3},
         {R"({"motion":{"_0":{"at":6,"brief":"x"}}})", 6},
-        {R"({"look":{"_0":{"change":{"zoom":{}}}}})", std::nullopt},
-        {R"({"look":{"_0":{"change":{"zoom":{}},"at":2}}})", 2},
+        {R"({"look":{"_0":{"change":{"zoom":{"shot":"0A1B2C3D-0000-4000-8000-000000000001","move":"push","strength":"light"}}}}})", std::nullopt},
+        {R"({"look":{"_0":{"change":{"zoom":{"shot":"0A1B2C3D-0000-4000-8000-000000000001","move":"push","strength":"light"}},"at":2}}})", 2},
         {R"({"items":{"_0":{"ungroup":{"id":"0A1B2C3D-0000-4000-8000-000000000001"}}}})", std::nullopt},
         {R"({"items":{"_0":{"moveGroup":{"id":"0A1B2C3D-0000-4000-8000-000000000001","at":8}}}})", 8},
         {R"({"items":{"_0":{"noTransition":{"cut":5}}}})", 5},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "looks/looks_fixture.h"
 #include "support/test_support.h"
 #include "timeline/overlay_item.h"
 
@@ -13,16 +14,7 @@ namespace {
 
 using OverlaySizing::ClosedRange;
 
-// The header of a PNG of the given size; the sizing reads nothing more.
-void writePNGHeader(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height) {
-    std::string bytes = "\x89PNG\r\n\x1A\n";
-    bytes += std::string("\0\0\0\x0D", 4) + "IHDR";
-    for (std::uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes += static_cast<char>((v >> shift) & 0xFF);
-    bytes += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0') + std::string(64, '\0');
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+using test::writePNGHeader;
 
 OverlayItem picture(const std::filesystem::path& file, double widthPct) {
     OverlayItem item;

@@ -4,6 +4,7 @@
 
 #include "project/locked_project.h"
 #include "project/project_lock.h"
+#include "project/project_repository.h"
 #include "project_fixture.h"
 #include "support/test_support.h"
 
@@ -259,6 +260,37 @@ TEST(ProjectStore, RecentsListOnlyReadableProjects) {
     ASSERT_EQ(recents.size(), 3u);
     EXPECT_EQ(recents[0].id, "p4");
     EXPECT_EQ(recents[2].id, "p2");
+}
+
+} // namespace
+} // namespace rediv
+
+namespace rediv {
+namespace {
+
+// A timeline whose AI-made inset was parked off the picture comes back onto
+// it when the project is opened; the file itself is left as it was.
+TEST(ProjectStore, LoadingPullsParkedInsetsBack) {
+    test::TempDir dir;
+    RedivProjectFile file;
+    TimelineDocument timeline;
+    TimelineTrack row;
+    row.kind = TrackKind::overlayVideo;
+    TimelineSegment inset;
+    inset.sourceURL = "file:///clips/a.mp4";
+    inset.duration = 2;
+    inset.scale = 0.4;
+    inset.offsetX = 1.5;
+    row.segments.push_back(inset);
+    timeline.tracks.push_back(row);
+    file.timeline = timeline;
+    ASSERT_TRUE(ProjectRepository::save(file, dir.path()));
+    const std::string bytes = test::readFile(dir / "project.json");
+    Result<ProjectLoadResult> loaded = ProjectStore::loadChecked(dir.path());
+    ASSERT_TRUE(loaded) << loaded.error().message;
+    ASSERT_TRUE(loaded->file.timeline);
+    EXPECT_DOUBLE_EQ(loaded->file.timeline->tracks[0].segments[0].offsetX, 0.3);
+    EXPECT_EQ(test::readFile(dir / "project.json"), bytes);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ struct MainClips {
         b.mainTrack();
         b.doc.setFrameRate(30);
         for (double length : lengths) {
-            TimelineSegment clip = length < 0 ? gapSegment(-length) : TimelineSegment{};
+            TimelineSegment clip = length < 0 ? TimelineSegment::gap(-length) : TimelineSegment{};
             if (length >= 0) {
                 clip.sourceURL = "file:///media/clip.mp4";
                 clip.duration = length;

@@ -141,9 +141,9 @@ TEST(GroupBlockMove, LockedRowsRefuseWithTheirMessages) {
 
 TEST(GroupBlockMove, TidyGapsDropsTinyGapsMergesNeighboursAndTheTail) {
     MainClips m({2, -0.02, -1, -2, 3, -4});
-    tidyGaps(m.b.doc, 0, true);
+    m.b.doc.tidyGaps(0, true);
     EXPECT_EQ(m.lengths(), (std::vector<double>{2, -3, 3, -4}));
-    tidyGaps(m.b.doc, 0, false);
+    m.b.doc.tidyGaps(0, false);
     EXPECT_EQ(m.lengths(), (std::vector<double>{2, -3, 3}));
 }
 

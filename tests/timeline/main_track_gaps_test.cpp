@@ -82,8 +82,9 @@ TEST(TimelineDocumentTidyGaps, Table) {
         const UUID firstGap = c.segments.size() > 1 ? d.tracks[0].segments[1].id : UUID{};
         d.tidyGaps(0, c.keepTrailing);
         EXPECT_EQ(mainShape(d), c.expected);
-        if (std::string(c.name) == "MergesRuns")
+        if (std::string(c.name) == "MergesRuns") {
             EXPECT_EQ(d.tracks[0].segments[1].id, firstGap);
+        }
     }
 }
 

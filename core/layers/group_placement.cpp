@@ -12,14 +12,6 @@ namespace {
 
 constexpr double kNoMove = 0.0005;
 
-std::optional<std::size_t> indexOfRow(const TimelineDocument& doc, const UUID& id) {
-    for (std::size_t i = 0; i < doc.tracks.size(); ++i) {
-        if (doc.tracks[i].id == id)
-            return i;
-    }
-    return std::nullopt;
-}
-
 std::string_view kindWord(TrackKind kind) {
     switch (kind) {
     case TrackKind::primaryVideo:
@@ -70,7 +62,7 @@ bool destinationHolds(const TimelineDocument& doc, std::size_t source, const Gro
     const TrackKind kind = doc.tracks[source].kind;
     if (destination.kind == GroupMove::Destination::Kind::same)
         return true;
-    const std::optional<std::size_t> target = indexOfRow(doc, destination.row);
+    const std::optional<std::size_t> target = trackIndexWithID(doc, destination.row);
     if (!target || doc.tracks[*target].kind != kind)
         return false;
     return destination.kind == GroupMove::Destination::Kind::newRow || !doc.tracks[*target].isLocked;
@@ -80,7 +72,7 @@ void shiftMember(TimelineDocument& doc, const LayerItemRef& ref, double dt, cons
     switch (ref.family) {
     case LayerItemRef::Family::segment: {
         const std::optional<SegmentLocation> at = doc.segment(ref.id);
-        const std::optional<std::size_t> row = indexOfRow(doc, target);
+        const std::optional<std::size_t> row = trackIndexWithID(doc, target);
         if (!at || !row)
             return;
         std::vector<TimelineSegment>& segments = doc.tracks[at->trackIndex].segments;
@@ -141,7 +133,7 @@ std::optional<std::string> placeGroup(TimelineDocument& doc, const GroupMove& mo
     }
     for (const UUID& row : sourceRows) {
         auto destination = move.destinations.find(row);
-        if (destination != move.destinations.end() && !destinationHolds(doc, *indexOfRow(doc, row), destination->second))
+        if (destination != move.destinations.end() && !destinationHolds(doc, *trackIndexWithID(doc, row), destination->second))
             return std::nullopt;
     }
 
@@ -154,7 +146,7 @@ std::optional<std::string> placeGroup(TimelineDocument& doc, const GroupMove& mo
     bool created = false;
     for (const UUID& source : order) {
         auto destination = move.destinations.find(source);
-        const std::optional<std::size_t> at = indexOfRow(doc, source);
+        const std::optional<std::size_t> at = trackIndexWithID(doc, source);
         if (destination == move.destinations.end() || !at)
             continue;
         std::vector<LayerItemRef> held;
@@ -171,7 +163,7 @@ std::optional<std::string> placeGroup(TimelineDocument& doc, const GroupMove& mo
         } else if (where.kind == GroupMove::Destination::Kind::newRow) {
             TimelineTrack row = newRowFrom(doc, *at, held);
             targetOf[source] = row.id;
-            const std::size_t beside = *indexOfRow(doc, where.row);
+            const std::size_t beside = *trackIndexWithID(doc, where.row);
             const std::size_t index = where.above ? beside : beside + 1 + insertedBelow[where.row]++;
             doc.tracks.insert(doc.tracks.begin() + static_cast<std::ptrdiff_t>(index), std::move(row));
             created = true;

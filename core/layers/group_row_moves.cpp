@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "layers/document_access.h"
@@ -12,15 +13,6 @@ namespace rediv {
 namespace {
 
 constexpr double kTouch = 0.001;
-constexpr double kNoMove = 0.0005;
-
-std::optional<std::size_t> indexOfRow(const TimelineDocument& doc, const UUID& id) {
-    for (std::size_t i = 0; i < doc.tracks.size(); ++i) {
-        if (doc.tracks[i].id == id)
-            return i;
-    }
-    return std::nullopt;
-}
 
 // The closed spans taken on a row by items outside `except`.
 std::vector<TimeRange> busy(const TimelineDocument& doc, std::size_t row, const std::set<LayerItemRef>& except) {
@@ -103,7 +95,7 @@ void applyHover(const TimelineDocument& doc, GroupMove& move, const FreeHover& h
     case FreeHover::Kind::rowOrNew: {
         if (hover.kind == FreeHover::Kind::rowOrNew)
             side = hover.above;
-        const std::optional<std::size_t> target = indexOfRow(doc, hover.row);
+        const std::optional<std::size_t> target = trackIndexWithID(doc, hover.row);
         if (target && !shiftRows(doc, move, rows, sameKindSources, anchorRow, *target))
             move.refusal = RowMoveRefusal::targetLocked;
         return;
@@ -116,7 +108,7 @@ void applyHover(const TimelineDocument& doc, GroupMove& move, const FreeHover& h
                 GroupMove::Destination::newRowBeside(doc.tracks[hover.above ? rows.front() : rows.back()].id, hover.above);
         return;
     case FreeHover::Kind::newRow: {
-        const std::optional<std::size_t> beside = indexOfRow(doc, hover.row);
+        const std::optional<std::size_t> beside = trackIndexWithID(doc, hover.row);
         if (!beside || !position(rows, *beside) || sameKindSources.empty())
             return;
         if (sameKindSources.size() == 1 && rowHoldsOnlyMembers(doc, sameKindSources.front(), members)) {
@@ -141,7 +133,7 @@ void sendCollidingRows(const TimelineDocument& doc, GroupMove& move, const std::
             continue;
         std::optional<std::size_t> landing = i;
         if (destination->second.kind == GroupMove::Destination::Kind::row)
-            landing = indexOfRow(doc, destination->second.row);
+            landing = trackIndexWithID(doc, destination->second.row);
         if (!landing)
             continue;
         const std::vector<TimeRange> taken = busy(doc, *landing, members);

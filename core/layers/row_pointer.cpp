@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "layers/document_access.h"
 #include "layers/free_layers.h"
 #include "layers/layer_rows.h"
 #include "timeline/timeline_document.h"
@@ -12,16 +13,8 @@ namespace {
 
 RowPointer stay(std::optional<RowMoveRefusal> refusal = std::nullopt) { return {FreeHover::ownRow(), refusal, false}; }
 
-std::optional<std::size_t> indexOfRow(const TimelineDocument& doc, const UUID& id) {
-    for (std::size_t i = 0; i < doc.tracks.size(); ++i) {
-        if (doc.tracks[i].id == id)
-            return i;
-    }
-    return std::nullopt;
-}
-
 RowPointer overSameKindBand(const TimelineDocument& doc, const LayerItemRef& item, const RowBand& band, double y) {
-    const std::optional<std::size_t> target = indexOfRow(doc, band.id);
+    const std::optional<std::size_t> target = trackIndexWithID(doc, band.id);
     if (!target)
         return stay();
     if (isCaption(doc, item)) {

@@ -13,14 +13,6 @@ namespace {
 constexpr std::string_view kMusicName = "เพลงประกอบ";
 constexpr std::string_view kEffectName = "เสียงประกอบ";
 
-std::optional<std::size_t> indexOfRow(const TimelineDocument& doc, const UUID& id) {
-    for (std::size_t i = 0; i < doc.tracks.size(); ++i) {
-        if (doc.tracks[i].id == id)
-            return i;
-    }
-    return std::nullopt;
-}
-
 bool effectLane(const SoundEffectLanes& lanes, const TimelineDocument& doc, std::size_t row) {
     return lanes.isEffectLane && lanes.isEffectLane(doc, row);
 }
@@ -82,7 +74,7 @@ UUID insertRow(TimelineDocument& doc, TimelineTrack row, TimelineSegment clip, s
 
 std::optional<UUID> songOnNewRow(TimelineDocument& doc, TimelineSegment clip, const UUID& beside, bool above,
                                  const SoundEffectLanes& lanes) {
-    const std::optional<std::size_t> b = indexOfRow(doc, beside);
+    const std::optional<std::size_t> b = trackIndexWithID(doc, beside);
     if (!isAudioRow(doc, b))
         return std::nullopt;
     return insertRow(doc, newMusicRow(doc, b, lanes), std::move(clip), above ? *b : *b + 1);
@@ -105,7 +97,7 @@ std::optional<UUID> songAutomatically(TimelineDocument& doc, TimelineSegment cli
 
 std::optional<UUID> effectOnNewRow(TimelineDocument& doc, TimelineSegment clip, const UUID& beside, bool above,
                                    double volume, const SoundEffectLanes& lanes) {
-    const std::optional<std::size_t> b = indexOfRow(doc, beside);
+    const std::optional<std::size_t> b = trackIndexWithID(doc, beside);
     if (!isAudioRow(doc, b))
         return std::nullopt;
     std::size_t lanesNow = 0;
@@ -159,7 +151,7 @@ double droppedSongLength(const TimelineDocument& doc, double fileSeconds, double
 
 SoundDropTarget resolveSoundDrop(const TimelineDocument& doc, bool song, double start, std::optional<double> duration,
                                  const SoundDropHover& hover, const SoundEffectLanes& lanes) {
-    const std::optional<std::size_t> row = indexOfRow(doc, hover.row);
+    const std::optional<std::size_t> row = trackIndexWithID(doc, hover.row);
     switch (hover.kind) {
     case SoundDropHover::Kind::automatic:
         return {};
@@ -205,7 +197,7 @@ std::optional<UUID> placeDroppedSong(TimelineDocument& doc, const std::string& u
 
     switch (target.kind) {
     case SoundDropTarget::Kind::row: {
-        const std::optional<std::size_t> row = indexOfRow(doc, target.row);
+        const std::optional<std::size_t> row = trackIndexWithID(doc, target.row);
         if (!row)
             return songAutomatically(doc, std::move(clip), lanes);
         if (soundRowTakes(doc, *row, true, lanes) && fitsOn(doc, *row, clip)) {
@@ -240,7 +232,7 @@ std::optional<UUID> placeDroppedEffect(TimelineDocument& doc, const std::string&
     clip.linkedToMain = true;
 
     const std::optional<std::size_t> row =
-        target.kind == SoundDropTarget::Kind::automatic ? std::nullopt : indexOfRow(doc, target.row);
+        target.kind == SoundDropTarget::Kind::automatic ? std::nullopt : trackIndexWithID(doc, target.row);
     if (target.kind == SoundDropTarget::Kind::automatic ||
         (target.kind == SoundDropTarget::Kind::row && !row))
         return lanes.addSoundEffect ? lanes.addSoundEffect(doc, url, at, shape, label) : std::nullopt;

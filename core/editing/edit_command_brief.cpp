@@ -13,8 +13,7 @@
 #include "base/unicode_text.h"
 #include "base/saturating.h"
 #include "base/url.h"
-#include "editing/dropped_source_ranges.h"
-#include "editing/source_transcripts.h"
+#include "timeline/source_transcripts.h"
 #include "editing/speed_text.h"
 #include "layers/layer_agent_ops.h"
 #include "layers/layer_rows.h"
@@ -338,7 +337,7 @@ std::string soundClipLine(const TimelineDocument& doc) {
 void droppedLines(const TimelineDocument& doc, const Lists& lists, const SourceTranscripts& transcripts,
                   const std::map<std::string, double>& sourceDurations, const std::vector<std::string>& projectClips,
                   std::vector<std::string>& out) {
-    const std::vector<DroppedSourceGroup> groups = droppedSourceRanges(doc, sourceDurations, projectClips);
+    const std::vector<DroppedSourceGroup> groups = doc.droppedSourceRanges(sourceDurations, projectClips);
     if (groups.empty()) {
         out.emplace_back("ช่วงที่ถูกตัดออก: ไม่มี \u2014 ภาพหลักใช้ฟุตเทจครบทุกคลิป");
         return;

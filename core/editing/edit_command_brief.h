@@ -13,7 +13,7 @@ struct TimelineSegment;
 struct VideoEffect;
 struct SoundEffect;
 struct MusicBed;
-struct SourceTranscripts;
+class SourceTranscripts;
 
 namespace EditCommandBrief {
 

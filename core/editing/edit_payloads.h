@@ -13,19 +13,12 @@
 #include "timeline/color_change.h"
 #include "timeline/enum_cases.h"
 #include "timeline/sound_records.h"
+#include "timeline/text_find_records.h"
 
 namespace rediv {
 
 // Small values that pending edits carry and that no record of the timeline
 // stores itself.
-
-// Where find-and-replace looks.
-enum class TextFindScope { captions, titles, all };
-template <> struct EnumCases<TextFindScope> {
-    static constexpr std::string_view name = "TextFindScope";
-    static constexpr std::array all{TextFindScope::captions, TextFindScope::titles, TextFindScope::all};
-};
-std::string_view rawValue(TextFindScope scope);
 
 namespace SoundRangeActions {
 

@@ -15,6 +15,8 @@
 
 namespace rediv {
 
+struct TimelineDocument;
+
 namespace TextMotionTargets {
 
 struct Caption {
@@ -215,6 +217,10 @@ struct ItemEdit {
     bool movesMainPicture() const { return std::holds_alternative<MoveGroup>(value); }
     // The icon name shown beside the edit.
     std::string_view symbol() const;
+    // The edit with its times moved from `before` onto `after`; nothing when a
+    // time it needs was cut away.
+    // FIXME: item edits keep their times until the edit-op applier moves them.
+    std::optional<ItemEdit> rebased(const TimelineDocument&, const TimelineDocument&) const { return *this; }
 
     friend bool operator==(const ItemEdit&, const ItemEdit&) = default;
 };

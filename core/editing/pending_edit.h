@@ -25,6 +25,9 @@
 
 namespace rediv {
 
+struct EditOpContext;
+struct TimelineDocument;
+
 // The values of each pending-edit kind, one record per kind.
 namespace PendingEditKinds {
 
@@ -518,6 +521,18 @@ struct PendingEdit {
 
     // The timeline second at which the edit acts; absent for kinds without one.
     std::optional<double> time() const;
+
+    // Applies the edit to the document in place (pending_edit_apply.cpp): its
+    // Thai undo name, or nothing when it did not apply (the document unchanged).
+    // FIXME: only colour changes, restores and text replacements apply here
+    // until the edit-op applier carries the other kinds.
+    std::optional<std::string> apply(TimelineDocument& doc, const EditOpContext& context) const;
+    // The edit with its times moved from `before` onto `after` (proposal_rebase.cpp);
+    // nothing when a time it needs was cut away.
+    std::optional<PendingEdit> rebased(const TimelineDocument& before, const TimelineDocument& after) const;
+    // "ข้อเสนอ “<title>” ถูกทิ้ง — ช่วงที่อ้างถึงถูกตัดออกไปแล้ว"
+    std::string cutAwayNote() const;
+    bool isRestore() const { return std::holds_alternative<Kind::Restore>(kind.value); }
 
     friend bool operator==(const PendingEdit&, const PendingEdit&) = default;
 };

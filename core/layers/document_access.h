@@ -20,6 +20,15 @@ inline std::size_t mainOrEnd(const TimelineDocument& doc) {
     return main ? *main : doc.tracks.size();
 }
 
+// The index of the first track of any kind with this id.
+inline std::optional<std::size_t> trackIndexWithID(const TimelineDocument& doc, const UUID& id) {
+    for (std::size_t i = 0; i < doc.tracks.size(); ++i) {
+        if (doc.tracks[i].id == id)
+            return i;
+    }
+    return std::nullopt;
+}
+
 inline bool isLayerRow(const TimelineTrack& track) { return track.kind == TrackKind::overlayVideo; }
 inline bool isItemRowTrack(const TimelineTrack& track) { return isLayerRow(track) && track.isItemRow; }
 inline bool isPlaying(const TimelineSegment& segment) { return segment.state != SegmentState::ignored; }

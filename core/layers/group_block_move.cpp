@@ -6,6 +6,7 @@
 
 #include "layers/document_access.h"
 #include "layers/free_layers.h"
+#include "layers/group_row_moves.h"
 #include "layers/layer_rows.h"
 #include "overlays/overlay_relink.h"
 #include "overlays/picture_keeping.h"
@@ -62,76 +63,18 @@ void restore(TimelineDocument& doc, const LayerItemRef& ref, const TimelineDocum
 
 std::vector<TimelineSegment>& mainSegments(TimelineDocument& doc) { return doc.tracks[*doc.primaryIndex()].segments; }
 
-// Riders on free rows follow the block. The structure edits own the row moves
-// of groups (fitting, new rows); until they arrive every movable rider keeps
-// its row and shifts by the block's movement, never before time 0, and a rider
-// that cannot be found leaves all of them where they are.
+// Riders on free rows follow the block as one group resolved with the hover
+// `own`: a pure time shift in which only rows whose items would collide go to
+// new rows. When the group does not resolve they stay where they are.
 void shiftOnOwnRows(TimelineDocument& doc, const std::vector<LayerItemRef>& riders, double delta) {
-    double earliest = std::numeric_limits<double>::infinity();
-    for (const LayerItemRef& rider : riders) {
-        std::optional<std::pair<double, double>> span = spanOf(doc, rider);
-        if (!span)
-            return;
-        earliest = std::min(earliest, span->first);
-    }
-    const double dt = std::max(delta, -std::max(earliest, 0.0));
-    for (const LayerItemRef& rider : riders) {
-        switch (rider.family) {
-        case LayerItemRef::Family::segment:
-            if (auto at = doc.segment(rider.id)) {
-                std::vector<TimelineSegment>& segments = doc.tracks[at->trackIndex].segments;
-                TimelineSegment segment = std::move(segments[at->segmentIndex]);
-                segments.erase(segments.begin() + static_cast<std::ptrdiff_t>(at->segmentIndex));
-                segment.timelineStart += dt;
-                doc.insertByTime(std::move(segment), at->trackIndex);
-            }
-            break;
-        case LayerItemRef::Family::overlay:
-            for (OverlayItem& overlay : doc.overlays) {
-                if (overlay.id == rider.id) {
-                    overlay.start += dt;
-                    break;
-                }
-            }
-            break;
-        case LayerItemRef::Family::effect:
-            for (VideoEffect& effect : doc.effects) {
-                if (effect.id == rider.id) {
-                    effect.start += dt;
-                    break;
-                }
-            }
-            break;
-        }
-    }
+    if (riders.empty())
+        return;
+    const std::optional<GroupMove> move = resolveGroupDrag(doc, riders, riders.front(), delta, FreeHover::ownRow());
+    if (move && !move->refusal)
+        placeGroup(doc, *move);
 }
 
 } // namespace
-
-TimelineSegment gapSegment(double duration) {
-    TimelineSegment gap;
-    gap.sourceURL = "dizezov-gap:///";
-    gap.label = "ช่องว่าง";
-    gap.duration = duration;
-    gap.audioMuted = true;
-    return gap;
-}
-
-void tidyGaps(TimelineDocument& doc, std::size_t trackIndex, bool keepTrailing) {
-    std::vector<TimelineSegment>& segments = doc.tracks[trackIndex].segments;
-    const double frame = doc.oneFrame() + kTie;
-    std::erase_if(segments, [&](const TimelineSegment& s) { return s.isGapClip() && s.duration <= frame; });
-    std::vector<TimelineSegment> merged;
-    for (TimelineSegment& segment : segments) {
-        if (segment.isGapClip() && !merged.empty() && merged.back().isGapClip())
-            merged.back().duration += segment.duration;
-        else
-            merged.push_back(std::move(segment));
-    }
-    if (!keepTrailing && !merged.empty() && merged.back().isGapClip())
-        merged.pop_back();
-    segments = std::move(merged);
-}
 
 std::string_view message(GroupBlockRefusal refusal) {
     switch (refusal) {
@@ -290,7 +233,7 @@ std::optional<std::pair<double, double>> rearrangeMainBlock(TimelineDocument& do
         if (same)
             return std::nullopt;
         segments = std::move(order);
-        tidyGaps(doc, *main, false);
+        doc.tidyGaps(*main, false);
         doc.relayout();
     } else {
         if (!(std::abs(newStart - oldStart) > kShift))
@@ -299,18 +242,18 @@ std::optional<std::pair<double, double>> rearrangeMainBlock(TimelineDocument& do
         double blockDuration = 0;
         for (std::size_t i : members) {
             TimelineSegment& s = segments[i];
-            moving.push_back(s.isGapClip() ? gapSegment(s.duration) : s);
+            moving.push_back(s.isGapClip() ? TimelineSegment::gap(s.duration) : s);
             blockDuration += s.duration;
             if (!s.isGapClip())
-                s = gapSegment(s.duration);
+                s = TimelineSegment::gap(s.duration);
         }
-        tidyGaps(doc, *main, true);
+        doc.tidyGaps(*main, true);
         doc.relayout();
         std::vector<TimelineSegment>& track = mainSegments(doc);
         const double trackEnd = doc.tracks[*main].duration();
         if (newStart >= trackEnd - kShift) {
             if (newStart - trackEnd > frame)
-                track.push_back(gapSegment(newStart - trackEnd));
+                track.push_back(TimelineSegment::gap(newStart - trackEnd));
             track.insert(track.end(), moving.begin(), moving.end());
         } else {
             auto hit = std::find_if(track.begin(), track.end(), [&](const TimelineSegment& s) {
@@ -323,10 +266,10 @@ std::optional<std::pair<double, double>> rearrangeMainBlock(TimelineDocument& do
                 const double after = hit->timelineStart + hit->duration - newStart - blockDuration;
                 std::vector<TimelineSegment> pieces;
                 if (before > frame)
-                    pieces.push_back(gapSegment(before));
+                    pieces.push_back(TimelineSegment::gap(before));
                 pieces.insert(pieces.end(), moving.begin(), moving.end());
                 if (after > frame)
-                    pieces.push_back(gapSegment(after));
+                    pieces.push_back(TimelineSegment::gap(after));
                 const auto position = track.erase(hit);
                 track.insert(position, pieces.begin(), pieces.end());
             } else {
@@ -334,7 +277,7 @@ std::optional<std::pair<double, double>> rearrangeMainBlock(TimelineDocument& do
                 track.insert(before ? hit : hit + 1, moving.begin(), moving.end());
             }
         }
-        tidyGaps(doc, *main, false);
+        doc.tidyGaps(*main, false);
         doc.relayout();
     }
     auto now = doc.segment(firstID);

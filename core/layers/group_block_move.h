@@ -17,12 +17,6 @@ namespace rediv {
 struct TimelineDocument;
 struct TimelineSegment;
 
-// A main-track gap clip (black, silent time) of the given length.
-TimelineSegment gapSegment(double duration);
-// On one track: removes gap clips of one frame or less, merges neighbouring
-// gap clips and, unless `keepTrailing`, removes a gap clip at the end.
-void tidyGaps(TimelineDocument& doc, std::size_t trackIndex, bool keepTrailing);
-
 // Moving a user group in time: its main-track clips move as one block on the
 // magnetic main track and carry the group's other members (riders) along.
 enum class GroupBlockRefusal { mainLocked, memberLocked };

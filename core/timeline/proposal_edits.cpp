@@ -223,4 +223,15 @@ TimelineDocument::UndoName TimelineDocument::clearMarkers() {
     return "ลบมาร์กทั้งหมด";
 }
 
+std::vector<UUID> TimelineDocument::proposedCutIDs() const {
+    std::vector<UUID> ids;
+    for (const TimelineTrack& track : tracks) {
+        for (const TimelineSegment& s : track.segments) {
+            if (s.isProposedCut())
+                ids.push_back(s.id);
+        }
+    }
+    return ids;
+}
+
 } // namespace rediv

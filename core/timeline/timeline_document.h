@@ -11,15 +11,18 @@
 #include "base/json_value.h"
 #include "base/lenient_json.h"
 #include "timeline/color_change.h"
+#include "timeline/dropped_source_range.h"
 #include "timeline/interval_collision.h"
 #include "timeline/matte_key.h"
 #include "timeline/overlay_item.h"
 #include "timeline/project_cover.h"
 #include "timeline/sound_records.h"
 #include "timeline/stabilize_key.h"
+#include "timeline/text_find_records.h"
 #include "timeline/timeline_group.h"
 #include "timeline/timeline_marker.h"
 #include "timeline/timeline_track.h"
+#include "timeline/title_text.h"
 
 namespace rediv {
 
@@ -282,6 +285,91 @@ struct TimelineDocument {
     // The pieces of main shots by number (from 1); none when any number names
     // no segment, an ignored one or a gap clip, the list is empty, or there is no main track.
     std::optional<std::vector<SourcePiece>> shotPieces(const std::vector<std::int64_t>& shots) const;
+
+    // Structure edits of the main track (main_track_gaps.cpp). Gap clips hold
+    // time without footage; the leave-gap edits keep later shots in place and
+    // fall back on the plain edit off `primaryVideo` tracks.
+    std::size_t mainGapCount() const;
+    std::vector<UUID> mainGapIDs() const;
+    // Drops playing gaps of one frame or less, merges runs of playing gaps and,
+    // unless `keepTrailing`, removes trailing gap clips of any state. No relayout.
+    void tidyGaps(std::size_t trackIndex, bool keepTrailing = false);
+    UndoName deleteLeavingGap(const UUID& segmentID);
+    UndoName trimLeavingGap(const UUID& segmentID, Edge edge, double to, std::optional<double> assetDuration);
+    UndoName setSpeedLeavingGap(const UUID& segmentID, double speed);
+    UndoName moveLeavingGap(const UUID& segmentID, double toTime);
+    UndoName insertGap(double at, double duration);
+    UndoName closeGap(const UUID& segmentID);
+    UndoName closeAllMainGaps();
+
+    // Where the picture ends: the latest end of a playing segment on a track
+    // that is not audio; the document's duration when there is no such track.
+    double pictureEnd() const;
+    // Each timed word's place in a caption text, in word order: searched
+    // literally from where the previous found word ended; an empty word or one
+    // not found has none and leaves the search where it was.
+    static std::vector<std::optional<ByteRange>> wordRanges(const std::vector<OverlayWordTime>& words,
+                                                             std::string_view text);
+
+    // Source stretches the main track leaves out and puts back
+    // (dropped_source_ranges.cpp, restore_ranges.cpp). Main track only; no
+    // main track gives empty answers. A non-finite asset length counts as not given.
+    // Half a frame, at least 0.004 s.
+    double restoreEpsilon() const;
+    // The merged source windows of one file played by the main track.
+    std::vector<SourceWindow> keptSourceWindows(const std::string& url) const;
+    std::vector<DroppedSourceRange> droppedSourceRangesOf(const std::string& url,
+                                                          std::optional<double> assetDuration) const;
+    // Per main-track file (gap clips skipped), then per further clip: the files with dropped ranges.
+    std::vector<DroppedSourceGroup> droppedSourceRanges(const std::map<std::string, double>& assetDurations = {},
+                                                        const std::vector<std::string>& alsoClips = {}) const;
+    // The dropped ranges of a main-track shot's file: the one just before its
+    // source, the one just after, then (when asked) the others.
+    std::vector<DroppedSourceRange> restorableRanges(const UUID& segmentID, std::optional<double> assetDuration,
+                                                     bool includeElsewhere = true) const;
+    // The range cut out between a shot and the next playing one of the same file.
+    std::optional<DroppedSourceRange> droppedRangeAtJoin(const UUID& segmentID,
+                                                         std::optional<double> assetDuration) const;
+    // Timeline spans playing footage that `older` did not play, in track order.
+    std::vector<TimeRange> newlyPlayedSpans(const TimelineDocument& older) const;
+    // Puts source from…to of the file back on the main track ("คืนช่วงที่ตัดออก"):
+    // re-enables, lengthens the neighbour shot or inserts a shot at `at`.
+    UndoName restoreSource(const std::string& url, double from, double to, std::optional<double> at,
+                           std::optional<double> assetDuration);
+    // Adds the caption candidates whose middle lies in a span and that overlap
+    // no existing caption by more than 0.05 s, in the look of the earliest
+    // caption; the number added (caption_filling.cpp).
+    std::size_t fillCaptions(const std::vector<TimeRange>& spans, const std::vector<OverlayItem>& candidates);
+    // fillCaptions over newlyPlayedSpans(older) while captions follow speech.
+    std::size_t fillCaptionsForRestoredFootage(const TimelineDocument& older, const std::vector<OverlayItem>& candidates);
+
+    // Times of an older version of this document moved onto this one by the
+    // footage they show (core/overlays/proposal_time_map.cpp). Each answers its
+    // input unchanged when both documents show the same picture, when either has
+    // no main track or when the input covers no footage; nothing when the
+    // footage was cut away.
+    // Same main-track segments: id, source, state, starts, lengths, speed and curve.
+    bool samePicture(const TimelineDocument& other) const;
+    std::optional<double> timelineTime(double t, const TimelineDocument& before) const;
+    // A cut keeps its place at the end of the frame before it.
+    std::optional<double> cutTime(double c, const TimelineDocument& before) const;
+    std::optional<TimeRange> timelineRange(double a, double b, const TimelineDocument& before) const;
+    // Segments in the proposed-cut state, in track and segment order.
+    std::vector<UUID> proposedCutIDs() const;
+
+    // Find and replace in titles and captions (text_find_document.cpp; the
+    // replacement, which skips locked rows, in core/layers/text_replace.cpp).
+    // The placed title whose start is nearest the time, when less than 0.35 s
+    // away or running at that time.
+    std::optional<std::size_t> titleIndex(double near) const;
+    // Every occurrence in placed titles and captions of the scope, by start
+    // (captions first at a tie), then by place in the text.
+    std::vector<TextFindMatch> findText(std::string_view query, TextFindScope scope = TextFindScope::all,
+                                        bool wholeWord = false) const;
+    // Replaces every occurrence, or those listed in `only`; items left empty go.
+    TextReplaceResult replaceText(std::string_view query, std::string_view replacement,
+                                  TextFindScope scope = TextFindScope::all, bool wholeWord = false,
+                                  const std::optional<std::vector<TextFindMatch>>& only = std::nullopt);
 };
 
 // Reading a document ends with its layer settle unless this flag is true.

@@ -35,8 +35,6 @@ std::vector<KeyframeProperty> animatedPropertiesByName(const TimelineSegment& se
     return out;
 }
 
-bool TimelineSegment::isGapClip() const { return URL{sourceURL}.scheme() == "dizezov-gap"; }
-
 ShotTiming TimelineSegment::timing() const { return ShotTiming{sourceStart, duration, speed, speedCurve}; }
 
 double TimelineSegment::sourceConsumed() const {

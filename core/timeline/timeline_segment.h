@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json_value.h"
@@ -79,7 +80,16 @@ struct TimelineSegment {
     bool isFromFootage() const { return fromFootage.value_or(false); }
     bool isAudioMuted() const { return audioMuted.value_or(false); }
     bool isAmbience() const { return stem == SoundStem::ambience; }
-    bool isGapClip() const;
+    // Gap clips hold main-track time without footage (main_track_gaps.cpp).
+    // The scheme is compared as written: "DIZEZOV-GAP:///" is no gap.
+    static constexpr std::string_view gapScheme = "dizezov-gap";
+    static constexpr std::string_view gapURL = "dizezov-gap:///";
+    static bool isGapURL(std::string_view url);
+    bool isGapClip() const { return isGapURL(sourceURL); }
+    // Playing and not a gap clip.
+    bool playsFootage() const { return isActive() && !isGapClip(); }
+    // A new manual gap clip "ช่องว่าง"; a negative, NaN or infinite length gives 0.
+    static TimelineSegment gap(double duration);
     // A copy with no colour grade, every other field unchanged.
     TimelineSegment withoutColor() const;
 

@@ -52,6 +52,10 @@ struct TimelineTrack {
     bool holdsNoSegments() const;
 
     std::vector<TimelineSegment> activeSegments() const;
+    // The playing segments that are not gap clips, in order.
+    std::vector<TimelineSegment> footageSegments() const;
+    // Playing gap clips.
+    std::size_t gapCount() const;
     double duration() const;
     bool carriesSound() const { return kind == TrackKind::audio || includesSourceAudio; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -21,6 +22,20 @@ struct TextRange {
 
     std::int64_t end() const { return location + length; }
     friend bool operator==(const TextRange&, const TextRange&) = default;
+};
+
+// A range of UTF-8 bytes of a text, lower…upper, on character boundaries of
+// the text where the producer says so.
+struct ByteRange {
+    std::size_t lower = 0;
+    std::size_t upper = 0;
+
+    bool isEmpty() const { return upper <= lower; }
+    // Each starts before the other ends and neither is empty.
+    bool overlaps(const ByteRange& other) const {
+        return !isEmpty() && !other.isEmpty() && lower < other.upper && other.lower < upper;
+    }
+    friend bool operator==(const ByteRange&, const ByteRange&) = default;
 };
 
 // Lines and words of title and caption texts. Offsets count UTF-16 code

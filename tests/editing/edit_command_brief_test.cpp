@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "editing/edit_command_brief.h"
-#include "editing/source_transcripts.h"
+#include "timeline/source_transcripts.h"
 #include "layers/layer_agent_ops.h"
 #include "sound/sound_library.h"
 #include "support/test_support.h"

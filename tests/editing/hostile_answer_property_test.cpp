@@ -5,7 +5,7 @@
 #include "editing/edit_command_brief.h"
 #include "editing/edit_command_context.h"
 #include "editing/edit_reorder_gate.h"
-#include "editing/source_transcripts.h"
+#include "timeline/source_transcripts.h"
 #include "sound/sound_library.h"
 #include "timeline/timeline_document.h"
 

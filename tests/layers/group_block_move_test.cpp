@@ -18,7 +18,7 @@ struct MainClips {
         b.mainTrack();
         b.doc.setFrameRate(30);
         for (double length : lengths) {
-            TimelineSegment clip = length < 0 ? gapSegment(-length) : TimelineSegment{};
+            TimelineSegment clip = length < 0 ? TimelineSegment::gap(-length) : TimelineSegment{};
             if (length >= 0) {
                 clip.sourceURL = "file:///media/clip.mp4";
                 clip.duration = length;
@@ -141,9 +141,9 @@ TEST(GroupBlockMove, LockedRowsRefuseWithTheirMessages) {
 
 TEST(GroupBlockMove, TidyGapsDropsTinyGapsMergesNeighboursAndTheTail) {
     MainClips m({2, -0.02, -1, -2, 3, -4});
-    tidyGaps(m.b.doc, 0, true);
+    m.b.doc.tidyGaps(0, true);
     EXPECT_EQ(m.lengths(), (std::vector<double>{2, -3, 3, -4}));
-    tidyGaps(m.b.doc, 0, false);
+    m.b.doc.tidyGaps(0, false);
     EXPECT_EQ(m.lengths(), (std::vector<double>{2, -3, 3}));
 }
 

@@ -44,15 +44,12 @@ namespace {
 
 using EditCommandBrief::clipName;
 
-// FIXME: the look tags, the caption look line, stabilisation and transition
-// parameter texts come with the item looks and picture moves; until then they
-// add nothing, which keeps every line well formed.
+// FIXME: the look tags and the caption look line come with the item looks;
+// until then they add nothing, which keeps every line well formed.
 std::string lookTagOfSegment(const TimelineSegment&, bool) { return {}; }
 std::string lookTagOfOverlay(const OverlayItem&) { return {}; }
 std::optional<std::string> captionLookLine(const std::vector<OverlayItem>&) { return std::nullopt; }
 std::string captionLookTag(const OverlayItem&) { return {}; }
-std::string stabilizeTag(const TimelineSegment&) { return {}; }
-std::string transitionParamBrief(const std::map<std::string, double>&) { return {}; }
 
 std::string ms(double seconds) { return std::to_string(EditCommandBrief::milliseconds(seconds)); }
 std::string span(double start, double end) { return ms(start) + "\u2013" + ms(end); }
@@ -266,7 +263,7 @@ std::string cutLine(const Lists& lists) {
         std::string item = ms(shot.timelineStart + shot.duration);
         if (shot.transitionOutSeconds > 0.001) {
             item += " " + std::string(rawValue(shot.transitionKind)) + " " + fixed("%.1f", shot.transitionOutSeconds) + "s";
-            if (std::string params = transitionParamBrief(shot.transitionParams); !params.empty())
+            if (std::string params = paramBrief(shot.transitionKind, shot.transitionParams); !params.empty())
                 item += " " + params;
         } else {
             item += " ตัดตรง";

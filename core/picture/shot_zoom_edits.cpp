@@ -31,7 +31,7 @@ Keyframe scaleKeyframe(double time, double value) {
 }
 
 // The playing main-track shots in order (pointers into the document).
-std::vector<const TimelineSegment*> mainShots(const TimelineDocument& document) {
+std::vector<const TimelineSegment*> playingMainShots(const TimelineDocument& document) {
     std::vector<const TimelineSegment*> shots;
     if (const std::optional<std::size_t> main = document.primaryIndex()) {
         for (const TimelineSegment& segment : document.tracks[*main].segments) {
@@ -69,7 +69,7 @@ Outcome slowZoom(TimelineDocument& document, const UUID& id, Move move, ShotZoom
 
 ShotZoom::Outcome TimelineDocument::applyShotZoom(ShotZoom::Move move, ShotZoom::Strength strength,
                                                   const UUID& segmentID, double playhead) {
-    const std::vector<const TimelineSegment*> shots = mainShots(*this);
+    const std::vector<const TimelineSegment*> shots = playingMainShots(*this);
     const auto found = std::find_if(shots.begin(), shots.end(), [&](const TimelineSegment* s) { return s->id == segmentID; });
     if (found == shots.end())
         return Outcome::refused(std::string(ShotZoom::noShot));
@@ -128,7 +128,7 @@ std::optional<ShotZoom::Target> TimelineDocument::shotZoomTarget(const std::set<
                                                                  double playhead) const {
     if (!primaryIndex())
         return std::nullopt;
-    const std::vector<const TimelineSegment*> shots = mainShots(*this);
+    const std::vector<const TimelineSegment*> shots = playingMainShots(*this);
     if (selection.size() == 1) {
         for (std::size_t i = 0; i < shots.size(); ++i) {
             if (shots[i]->id == *selection.begin())

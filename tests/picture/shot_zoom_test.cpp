@@ -115,8 +115,9 @@ TEST(ShotZoom, MovesAnswerInThai) {
         TimelineDocument after = before;
         const Outcome outcome = after.applyShotZoom(c.move, c.strength, segmentID(after, 0, c.shot), c.playhead);
         EXPECT_EQ(outcome, c.outcome) << outcome.message();
-        if (!outcome.isDone())
+        if (!outcome.isDone()) {
             EXPECT_TRUE(after == before) << "a refusal changed the document";
+        }
         if (c.check)
             c.check(after);
         test::expectInvariants(after);

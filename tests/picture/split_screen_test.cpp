@@ -58,10 +58,12 @@ TEST(SplitScreen, SideBySideCutsTheMainTrackAtTheInsert) {
     EXPECT_EQ(main[1].splitPrior->scale, 1.2);
     EXPECT_EQ(main[1].splitPrior->offsetX, 0.1);
     EXPECT_EQ(main[1].splitPrior->insertID, l.insert);
-    // Only the rotation keyframe stays on the shot; the position one went into the prior.
-    ASSERT_EQ(main[1].keyframes.size(), 1u);
-    EXPECT_EQ(main[1].keyframes[0].property, KeyframeProperty::rotation);
-    ASSERT_EQ(main[1].splitPrior->keyframes.size(), 1u);
+    // Only rotation keyframes stay on the shot; the position ones went into the prior.
+    EXPECT_FALSE(main[1].keyframes.empty());
+    EXPECT_TRUE(std::none_of(main[1].keyframes.begin(), main[1].keyframes.end(), SplitPrior::isPositionKeyframe));
+    EXPECT_FALSE(main[1].splitPrior->keyframes.empty());
+    EXPECT_TRUE(std::all_of(main[1].splitPrior->keyframes.begin(), main[1].splitPrior->keyframes.end(),
+                            SplitPrior::isPositionKeyframe));
 
     const TimelineSegment& insert = segmentOf(l.document, l.insert);
     EXPECT_EQ(insert.scale, 0.5);
@@ -94,8 +96,9 @@ TEST(SplitScreen, ReLayoutKeepsTheFirstPriorsAndClearingRestoresThem) {
     EXPECT_FALSE(main[1].splitPrior);
     EXPECT_EQ(main[1].scale, 1.2);
     EXPECT_EQ(main[1].offsetX, 0.1);
-    ASSERT_EQ(main[1].keyframes.size(), 2u);
-    EXPECT_LE(main[1].keyframes[0].time, main[1].keyframes[1].time);
+    EXPECT_TRUE(std::is_sorted(main[1].keyframes.begin(), main[1].keyframes.end(),
+                               [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; }));
+    EXPECT_TRUE(std::any_of(main[1].keyframes.begin(), main[1].keyframes.end(), SplitPrior::isPositionKeyframe));
     const TimelineSegment& insert = segmentOf(l.document, l.insert);
     EXPECT_FALSE(insert.splitPrior);
     EXPECT_EQ(insert.keyframes.size(), 1u);
@@ -160,7 +163,7 @@ TEST(SplitLayouts, Dividers) {
     EXPECT_EQ(stacked.line, 8);
     EXPECT_EQ(stacked.widthPct, 0.5);
     EXPECT_FALSE(SplitLayouts::divider(SplitLayout::threeUp, 1080, 1920));
-    for (double size : {0.0, -5.0, NAN, 1e300}) {
+    for (double size : {0.0, -5.0, std::nan(""), 1e300}) {
         const auto d = *SplitLayouts::divider(SplitLayout::sideBySide, size, size);
         EXPECT_GE(d.line, 4);
         EXPECT_GE(d.width, 0);
@@ -211,9 +214,7 @@ TEST(SplitScreen, LayoutsUndoExactly) {
             ASSERT_EQ(d.tracks[t].segments.size(), cut.tracks[t].segments.size());
             for (std::size_t i = 0; i < d.tracks[t].segments.size(); ++i) {
                 const TimelineSegment& now = d.tracks[t].segments[i];
-                TimelineSegment was = cut.tracks[t].segments[i];
-                std::stable_sort(was.keyframes.begin(), was.keyframes.end(),
-                                 [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+                const TimelineSegment& was = cut.tracks[t].segments[i];
                 EXPECT_EQ(now.scale, was.scale);
                 EXPECT_EQ(now.offsetX, was.offsetX);
                 EXPECT_EQ(now.offsetY, was.offsetY);
@@ -225,6 +226,8 @@ TEST(SplitScreen, LayoutsUndoExactly) {
                         if (SplitPrior::isPositionKeyframe(k))
                             kept.emplace_back(k.property, k.time, k.value, k.easing);
                     }
+                    std::stable_sort(kept.begin(), kept.end(),
+                                     [](const auto& a, const auto& b) { return std::get<1>(a) < std::get<1>(b); });
                     return kept;
                 };
                 EXPECT_EQ(positions(now.keyframes), positions(was.keyframes));

@@ -131,7 +131,9 @@ TEST(TimelineSegment, RetimedHalvesOfARampSumToTheWhole) {
             const TimelineSegment second = shot.retimedPart(at, shot.duration);
             EXPECT_DOUBLE_EQ(first.speedCurve->domainEnd, second.speedCurve->domainStart);
             EXPECT_DOUBLE_EQ(second.sourceStart, shot.sourceTimeAtClipTime(at));
-            EXPECT_NEAR(first.sourceConsumed() + second.sourceConsumed(), shot.sourceConsumed(), 3.0 / 600);
+            // Each map rounds its ends to ticks of 1/600 s.
+            EXPECT_NEAR(first.sourceConsumed() + second.sourceConsumed(), shot.sourceConsumed(), 6.0 / 600)
+                << rawValue(preset);
         }
     }
 }

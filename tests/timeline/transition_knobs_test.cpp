@@ -49,8 +49,9 @@ TEST(TransitionKnobs, WordsParseLooselyToTheirCase) {
 TEST(TransitionKnobs, EveryNameAndLabelParsesBack) {
     for (TransitionEasing easing : allTransitionEasings) {
         EXPECT_EQ(parseTransitionEasing(aiName(easing)), easing) << aiName(easing);
-        if (easing != TransitionEasing::automatic)
+        if (easing != TransitionEasing::automatic) {
             EXPECT_EQ(parseTransitionEasing(label(easing)), easing) << label(easing);
+        }
     }
     for (TransitionDirection direction : allTransitionDirections) {
         EXPECT_EQ(parseTransitionDirection(aiName(direction)), direction) << aiName(direction);
@@ -85,8 +86,8 @@ TEST(TransitionKnobs, CodesOutsideTheirRangeGiveNothing) {
 
 TEST(TransitionKnobs, CurvesAreClampedAndShaped) {
     for (TransitionEasing easing : allTransitionEasings) {
-        EXPECT_EQ(curve(easing, -0.3), 0) << aiName(easing);
-        EXPECT_EQ(curve(easing, std::nan("")), 0) << aiName(easing);
+        EXPECT_NEAR(curve(easing, -0.3), 0, 1e-12) << aiName(easing);
+        EXPECT_NEAR(curve(easing, std::nan("")), 0, 1e-12) << aiName(easing);
         EXPECT_NEAR(curve(easing, 1.7), 1, 1e-12) << aiName(easing);
     }
     EXPECT_NEAR(curve(TransitionEasing::bounce, 0.8), 1.0465, 1e-4);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/rediv_format.h"
+#include "picture/scale_keyframes.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv::ShotMotion {
@@ -42,15 +43,6 @@ bool alreadyMoves(const TimelineSegment& shot) {
     return shot.speedCurve || !shot.keyframes.empty() || !(std::fabs(shot.speed - 1) < 0.001) ||
            !(std::fabs(shot.scale - 1) < 0.001) || !(std::fabs(shot.offsetX) < 0.001) ||
            !(std::fabs(shot.offsetY) < 0.001);
-}
-
-Keyframe scaleKeyframe(double time, double value) {
-    Keyframe keyframe;
-    keyframe.property = KeyframeProperty::scale;
-    keyframe.time = time;
-    keyframe.value = value;
-    keyframe.easing = KeyframeEasing::linear;
-    return keyframe;
 }
 
 // The index of the main-track shot playing at t (a cut or up to 1 ms before

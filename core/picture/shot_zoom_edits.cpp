@@ -5,6 +5,7 @@
 
 #include "base/rediv_format.h"
 #include "picture/cut_style_advisor.h"
+#include "picture/scale_keyframes.h"
 #include "picture/shot_zoom.h"
 #include "timeline/timeline_document.h"
 
@@ -19,15 +20,6 @@ constexpr double kSmoothRamp = 0.35;
 
 std::string tooLittleTimeAfter(const std::string& shot) {
     return shot + ": เหลือเวลาหลังหัวอ่านน้อยเกินไป — เลื่อนหัวอ่านมาก่อนจบช็อตอีกนิด";
-}
-
-Keyframe scaleKeyframe(double time, double value) {
-    Keyframe keyframe;
-    keyframe.property = KeyframeProperty::scale;
-    keyframe.time = time;
-    keyframe.value = value;
-    keyframe.easing = KeyframeEasing::linear;
-    return keyframe;
 }
 
 // The playing main-track shots in order (pointers into the document).
@@ -54,7 +46,7 @@ Outcome slowZoom(TimelineDocument& document, const UUID& id, Move move, ShotZoom
         return Outcome::refused(shotName + " สั้นเกินไปสำหรับซูมช้าๆ ทั้งช็อต (ต้องยาว 0.4 วิขึ้นไป)");
     const double D = 1 + ShotZoom::drift(strength);
     const bool push = move == Move::push;
-    std::erase_if(shot.keyframes, [](const Keyframe& k) { return k.property == KeyframeProperty::scale; });
+    std::erase_if(shot.keyframes, isScaleKeyframe);
     shot.keyframes.push_back(scaleKeyframe(0, push ? 1.0 : D));
     shot.keyframes.push_back(scaleKeyframe(shot.duration, push ? D : 1.0));
     shot.scale = 1.0;

@@ -5,24 +5,11 @@
 #include <cmath>
 
 #include "base/saturating.h"
+#include "picture/scale_keyframes.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv {
 
-namespace {
-
-bool isScaleKeyframe(const Keyframe& keyframe) { return keyframe.property == KeyframeProperty::scale; }
-
-Keyframe scaleKeyframe(double time, double value, KeyframeEasing easing) {
-    Keyframe keyframe;
-    keyframe.property = KeyframeProperty::scale;
-    keyframe.time = time;
-    keyframe.value = value;
-    keyframe.easing = easing;
-    return keyframe;
-}
-
-} // namespace
 
 std::optional<std::string> TimelineDocument::zoomLabel(const TimelineSegment& segment) {
     if (segment.splitPrior)

@@ -1,6 +1,7 @@
 #include "picture/shot_zoom.h"
 
 #include "picture/cut_style_advisor.h"
+#include "picture_fixture.h"
 #include "support/test_support.h"
 #include "timeline/document_builders.h"
 #include "timeline/timeline_document.h"
@@ -16,13 +17,7 @@ using test::segmentID;
 // Shots of 4 s, 4 s and 0.39 s on the main track.
 TimelineDocument threeShots() { return test::mainTrackDocument({4, 4, 0.39}); }
 
-Keyframe keyframe(KeyframeProperty property, double time, double value) {
-    Keyframe k;
-    k.property = property;
-    k.time = time;
-    k.value = value;
-    return k;
-}
+using test::keyframe;
 
 struct ZoomCase {
     const char* name;

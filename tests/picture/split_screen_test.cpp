@@ -2,6 +2,7 @@
 #include <random>
 #include <tuple>
 
+#include "picture_fixture.h"
 #include "support/test_support.h"
 #include "timeline/document_builders.h"
 #include "timeline/timeline_document.h"
@@ -9,13 +10,7 @@
 namespace rediv {
 namespace {
 
-Keyframe keyframe(KeyframeProperty property, double time, double value) {
-    Keyframe k;
-    k.property = property;
-    k.time = time;
-    k.value = value;
-    return k;
-}
+using test::keyframe;
 
 struct Layout {
     TimelineDocument document;

@@ -50,11 +50,6 @@ std::optional<std::string> captionLookLine(const std::vector<OverlayItem>& capti
     return LookBrief::captionLookLine(captions);
 }
 
-// FIXME: the stabilisation and transition parameter texts come with the
-// picture moves; until then they add nothing, which keeps every line well formed.
-std::string stabilizeTag(const TimelineSegment&) { return {}; }
-std::string transitionParamBrief(const std::map<std::string, double>&) { return {}; }
-
 std::string ms(double seconds) { return std::to_string(EditCommandBrief::milliseconds(seconds)); }
 std::string span(double start, double end) { return ms(start) + "\u2013" + ms(end); }
 
@@ -268,7 +263,7 @@ std::string cutLine(const Lists& lists) {
         std::string item = ms(shot.timelineStart + shot.duration);
         if (shot.transitionOutSeconds > 0.001) {
             item += " " + std::string(rawValue(shot.transitionKind)) + " " + fixed("%.1f", shot.transitionOutSeconds) + "s";
-            if (std::string params = transitionParamBrief(shot.transitionParams); !params.empty())
+            if (std::string params = paramBrief(shot.transitionKind, shot.transitionParams); !params.empty())
                 item += " " + params;
         } else {
             item += " ตัดตรง";

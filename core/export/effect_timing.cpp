@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "export/lane_effects.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv::FFmpegEffects {
@@ -43,7 +42,7 @@ bool isDrawn(VideoEffectKind kind) {
 
 std::vector<std::string> skipped(const TimelineDocument& document) {
     std::vector<std::string> labels;
-    for (const VideoEffect& effect : FFmpegExport::shownLaneEffects(document)) {
+    for (const VideoEffect& effect : document.shownLaneEffects()) {
         if (isDrawn(effect.kind))
             continue;
         std::string text(VideoEffectKinds::label(effect.kind));

@@ -8,7 +8,6 @@
 
 #include "export/export_paths.h"
 #include "export/forward_music.h"
-#include "export/lane_effects.h"
 #include "export/sound_graph.h"
 #include "layers/render_plan.h"
 
@@ -110,7 +109,7 @@ std::vector<PieceRange> pieces(const TimelineDocument& document, const std::map<
                 overlays.emplace_back(segment.timelineStart, segment.duration);
     }
     std::vector<std::pair<double, double>> effects;
-    for (const VideoEffect& effect : shownLaneEffects(document))
+    for (const VideoEffect& effect : document.shownLaneEffects())
         if (alwaysBlocks(effect.kind) || (!appPaints && !isCameraMove(effect.kind)))
             effects.emplace_back(effect.start, effect.duration);
 

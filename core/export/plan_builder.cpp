@@ -8,7 +8,6 @@
 #include "export/ffmpeg_effects.h"
 #include "export/ffmpeg_transitions.h"
 #include "export/forward_music.h"
-#include "export/lane_effects.h"
 #include "export/sound_graph.h"
 #include "export/split_divider.h"
 #include "layers/render_plan.h"
@@ -52,12 +51,7 @@ PlanBuilder::PlanBuilder(const TimelineDocument& document, const PlanRequest& re
       m_inputs(request.piece.has_value()) {}
 
 std::string PlanBuilder::readPath(const TimelineSegment& segment) const {
-    if (segment.stabilize) {
-        const auto found = m_request.stabilized.find(StabilizeKey{segment.sourceURL, *segment.stabilize});
-        if (found != m_request.stabilized.end())
-            return sourcePath(found->second);
-    }
-    return sourcePath(segment.sourceURL);
+    return sourcePath(TimelineDocument::pictureURL(segment, m_request.stabilized));
 }
 
 std::string PlanBuilder::readLength(double seconds) const {
@@ -86,7 +80,7 @@ bool PlanBuilder::dipsThroughLane(std::size_t index) const {
 }
 
 void PlanBuilder::placeLaneEffects() {
-    m_shownEffects = shownLaneEffects(m_doc);
+    m_shownEffects = m_doc.shownLaneEffects();
     for (const LayerRenderPlan::Group& group : renderPlan(m_doc).groups) {
         if (group.under >= m_doc.tracks.size())
             continue;

@@ -3,14 +3,13 @@
 #include <cmath>
 #include <set>
 
+#include "base/saturating.h"
 #include "export/export_text.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv::FFmpegSplitDivider {
 
 namespace {
-
-constexpr const char* kDividerLabel = "เส้นแบ่งจอ";
 
 bool fits(const TimelineSegment& s, const SplitLayouts::Cell& cell) {
     return std::fabs(s.scale - cell.scale) < 0.0001 && std::fabs(s.offsetX - cell.x) < 0.0001 &&
@@ -19,7 +18,7 @@ bool fits(const TimelineSegment& s, const SplitLayouts::Cell& cell) {
 
 // A box of bw × bh with thickness t (render units) in output pixels.
 std::pair<int, int> sized(const SplitLayouts::Divider& box, double sx, double sy) {
-    auto r = [](double v) { return std::max(1, static_cast<int>(std::round(v))); };
+    auto r = [](double v) { return std::max(1, saturatingRound<int>(v)); };
     if (box.height >= box.width)
         return {r(box.line * sx), r(box.height * sy)};
     return {r(box.width * sx), r(box.line * sy)};
@@ -37,7 +36,7 @@ std::vector<OverlayItem> dividerOverlays(const TimelineDocument& document) {
                 ids.insert(*s.splitPrior->dividerID);
     std::vector<OverlayItem> out;
     for (const OverlayItem& item : document.visibleOverlays())
-        if (item.kind == OverlayKind::image && (ids.contains(item.id) || item.label == kDividerLabel) &&
+        if (item.kind == OverlayKind::image && (ids.contains(item.id) || item.label == TimelineDocument::splitDividerLabel) &&
             item.duration > 0)
             out.push_back(item);
     return out;
@@ -76,7 +75,7 @@ bool hasDivider(const TimelineSegment& segment, const TimelineDocument& document
             if (item.id == *segment.splitPrior->dividerID)
                 return true;
     for (const OverlayItem& item : document.overlays)
-        if (item.label == kDividerLabel && std::fabs(item.start - segment.timelineStart) < 0.02)
+        if (item.label == TimelineDocument::splitDividerLabel && std::fabs(item.start - segment.timelineStart) < 0.02)
             return true;
     return false;
 }

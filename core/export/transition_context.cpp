@@ -76,25 +76,9 @@ bool Affine::isIdentity() const {
 
 Affine Affine::scale(double m, double cx, double cy) { return {m, 0, 0, m, cx - m * cx, cy - m * cy}; }
 
-double Ctx::k() const {
-    const auto found = params.find("intensity");
-    if (found == params.end())
-        return 1.0;
-    const double v = found->second;
-    if (!(v >= 0))
-        return 0.35;
-    return 0.35 + 0.65 * std::min(v, 1.0);
-}
+double Ctx::k() const { return 0.35 + 0.65 * intensity(params); }
 
-double Ctx::blur() const {
-    const auto found = params.find("blur");
-    if (found == params.end())
-        return 0.7;
-    const double v = found->second;
-    if (std::isnan(v))
-        return 0;
-    return std::clamp(v, 0.0, 1.0);
-}
+double Ctx::blur() const { return rediv::blur(params); }
 
 std::vector<double> Ctx::times() const {
     std::vector<double> out;

@@ -14,7 +14,7 @@ double cubicInOut(double x) { return x < 0.5 ? 4 * x * x * x : 1 - std::pow(2 - 
 
 double eased(const Ctx& ctx, double x) {
     const double c = std::clamp(x, 0.0, 1.0);
-    return isEased(ctx.kind, ctx.params) ? curve(easing(ctx.kind, ctx.params), c) : cubicInOut(c);
+    return TransitionTiming::isEased(ctx.kind, ctx.params) ? curve(easing(ctx.kind, ctx.params), c) : cubicInOut(c);
 }
 
 double smooth(double x) { return x * x * (3 - 2 * x); }
@@ -80,9 +80,7 @@ std::vector<std::string> zoomOut(const Ctx& ctx) {
     const double H = ctx.H;
     const double cx = W / 2;
     const double cy = H / 2;
-    double B = 1.12;
-    if (const auto found = ctx.params.find("blur"); found != ctx.params.end())
-        B = !(found->second >= 0) ? 0 : (found->second >= 1 ? 1.6 : 1.6 * found->second);
+    const double B = 1.6 * ctx.blur();
     const double d = std::max(ctx.duration, 0.05);
     const double shortSide = std::min(W, H);
     const double u = shortSide * 0.025 * 0.125;
@@ -173,7 +171,7 @@ std::vector<std::string> cameraShake(const Ctx& ctx) {
         const double r = f.raw;
         const double env = std::pow(std::sin(kPi * r), 0.7);
         const double amp = (std::isfinite(env) ? env : 0) * k;
-        const double pe = isEased(ctx.kind, ctx.params) ? curve(easing(ctx.kind, ctx.params), r) : r;
+        const double pe = TransitionTiming::isEased(ctx.kind, ctx.params) ? curve(easing(ctx.kind, ctx.params), r) : r;
         const double m = std::clamp((pe - 0.42) / (0.58 - 0.42), 0.0, 1.0);
         const double X = m * m * (3 - 2 * m);
         const double tsec = static_cast<double>(f.f30) / 30;

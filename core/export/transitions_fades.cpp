@@ -38,7 +38,7 @@ double whitePlate(double r) {
 
 std::vector<std::string> dissolve(const Ctx& ctx, const std::optional<std::string>& out) {
     const std::string label = out.value_or(ctx.out);
-    if (!isEased(ctx.kind, ctx.params))
+    if (!TransitionTiming::isEased(ctx.kind, ctx.params))
         return {fadeLine(ctx.a, ctx.b, ctx.duration, ctx.offset, label)};
     const TransitionEasing how = easing(ctx.kind, ctx.params);
     const std::string e = perFrame(ctx, [&](int, const Frame& f) -> std::string {

@@ -31,15 +31,10 @@ std::vector<std::string> ripple(const Ctx& ctx) {
     const double cy = H / 2;
     const double diag = std::hypot(W, H);
     const double band = std::min(W, H) * 0.1;
-    double k1 = 1.3;
-    double k2 = 1.7;
-    if (const auto found = ctx.params.find("intensity"); found != ctx.params.end()) {
-        const double v = found->second >= 0 ? std::min(found->second, 1.0) : 0.0;
-        k1 = 1.3 * v;
-        k2 = 1.7 * v;
-    }
+    const double k1 = 1.3 * intensity(ctx.params);
+    const double k2 = 1.7 * intensity(ctx.params);
     auto progress = [&](double raw) {
-        const double p = isEased(ctx.kind, ctx.params) ? curve(easing(ctx.kind, ctx.params), raw) : cubicInOut(raw);
+        const double p = TransitionTiming::isEased(ctx.kind, ctx.params) ? curve(easing(ctx.kind, ctx.params), raw) : cubicInOut(raw);
         return std::clamp(p, 0.0, 1.0);
     };
     std::vector<std::string> distorted;
@@ -78,7 +73,7 @@ std::vector<std::string> flashBright(const Ctx& ctx) {
     const TransitionTint colourTint = tint(ctx.kind, ctx.params);
     const double k = ctx.k();
     auto progress = [&](double raw) {
-        return isEased(ctx.kind, ctx.params) ? curve(easing(ctx.kind, ctx.params), raw) : 0.5 - 0.5 * std::cos(kPi * raw);
+        return TransitionTiming::isEased(ctx.kind, ctx.params) ? curve(easing(ctx.kind, ctx.params), raw) : 0.5 - 0.5 * std::cos(kPi * raw);
     };
     std::vector<std::string> cutTerms;
     for (const Frame& f : ctx.frames)

@@ -87,7 +87,7 @@ std::vector<std::string> flip(const Ctx& ctx) {
     const double K = ctx.blur() * 0.4 * 1.6;
     const double J = std::max(ctx.duration, 0.05);
     auto ease = [&](double x) {
-        if (isEased(ctx.kind, ctx.params))
+        if (TransitionTiming::isEased(ctx.kind, ctx.params))
             return curve(easing(ctx.kind, ctx.params), x);
         return 0.5 - 0.5 * std::cos(kPi * x);
     };

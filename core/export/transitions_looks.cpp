@@ -14,17 +14,10 @@ using Terms = std::vector<std::vector<std::string>>;
 
 constexpr double kPi = 3.14159265358979323846;
 
-double clampedIntensity(const Ctx& ctx) {
-    const auto found = ctx.params.find("intensity");
-    if (found == ctx.params.end())
-        return 1;
-    if (!(found->second >= 0))
-        return 0;
-    return std::min(found->second, 1.0);
-}
+double clampedIntensity(const Ctx& ctx) { return intensity(ctx.params); }
 
 double progress(const Ctx& ctx, double raw) {
-    return isEased(ctx.kind, ctx.params) ? curve(easing(ctx.kind, ctx.params), raw) : raw;
+    return TransitionTiming::isEased(ctx.kind, ctx.params) ? curve(easing(ctx.kind, ctx.params), raw) : raw;
 }
 
 double bell(double p) { return std::sin(kPi * std::clamp(p, 0.0, 1.0)); }

@@ -14,7 +14,7 @@ double cubicInOut(double x) { return x < 0.5 ? 4 * x * x * x : 1 - std::pow(2 - 
 // The params' easing of x clamped to 0…1, or the fallback when they name none.
 template <typename Fallback> double eased(const Ctx& ctx, double x, Fallback fallback) {
     const double c = std::clamp(x, 0.0, 1.0);
-    if (isEased(ctx.kind, ctx.params))
+    if (TransitionTiming::isEased(ctx.kind, ctx.params))
         return curve(easing(ctx.kind, ctx.params), c);
     return fallback(c);
 }
@@ -23,18 +23,10 @@ using Terms = std::vector<std::vector<std::string>>;
 
 Terms samePlanes(std::vector<std::string> terms) { return {terms, terms, terms}; }
 
-std::optional<double> param(const Ctx& ctx, const char* key) {
-    const auto found = ctx.params.find(key);
-    if (found == ctx.params.end())
-        return std::nullopt;
-    return found->second;
-}
-
 } // namespace
 
 std::vector<std::string> zoom(const Ctx& ctx) {
-    const auto intensity = param(ctx, "intensity");
-    const double z = !intensity ? 0.25 : (*intensity < 0 || std::isnan(*intensity) ? 0 : 0.25 * std::min(*intensity, 1.0));
+    const double z = 0.25 * intensity(ctx.params);
     const double cx = ctx.W / 2.0;
     const double cy = ctx.H / 2.0;
     std::vector<std::string> a;
@@ -51,8 +43,7 @@ std::vector<std::string> zoom(const Ctx& ctx) {
 }
 
 std::vector<std::string> zoomPunch(const Ctx& ctx) {
-    const auto intensity = param(ctx, "intensity");
-    const double I = !intensity ? 1 : (*intensity < 0 || std::isnan(*intensity) ? 0 : std::min(*intensity, 1.0));
+    const double I = intensity(ctx.params);
     const double cx = ctx.W / 2.0;
     const double cy = ctx.H / 2.0;
     Terms a(3);
@@ -81,16 +72,7 @@ std::vector<std::string> zoomPunch(const Ctx& ctx) {
 }
 
 std::vector<std::string> spin(const Ctx& ctx) {
-    const auto intensity = param(ctx, "intensity");
-    double I = 1;
-    if (intensity) {
-        if (!(*intensity >= 0))
-            I = 0.15;
-        else if (*intensity >= 1)
-            I = 1;
-        else
-            I = std::max(*intensity, 0.15);
-    }
+    const double I = std::max(intensity(ctx.params), 0.15);
     const double D = direction(ctx.kind, ctx.params) == TransitionDirection::counterClockwise ? 90 : -90;
     const double cx = ctx.W / 2.0;
     const double cy = ctx.H / 2.0;

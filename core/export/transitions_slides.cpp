@@ -15,7 +15,7 @@ double cubicInOut(double x) { return x < 0.5 ? 4 * x * x * x : 1 - 0.5 * std::po
 
 // Slides follow the params' easing unclamped (bounce may pass 1), else the cubic in-out.
 double curved(const Ctx& ctx, double raw) {
-    if (isEased(ctx.kind, ctx.params))
+    if (TransitionTiming::isEased(ctx.kind, ctx.params))
         return curve(easing(ctx.kind, ctx.params), raw);
     return cubicInOut(raw);
 }
@@ -39,12 +39,10 @@ std::string geqCover(double dx, double dy, double w, double h) {
 }
 
 std::vector<std::string> blurDissolve(const Ctx& ctx) {
-    const auto found = ctx.params.find("intensity");
-    const double level =
-        found == ctx.params.end() ? 1.0 : (!(found->second >= 0) ? 0.0 : std::min(found->second, 1.0));
+    const double level = intensity(ctx.params);
     const double maxSigma = std::min(ctx.W, ctx.H) * 0.05 * level;
     auto progress = [&](double raw) {
-        if (isEased(ctx.kind, ctx.params))
+        if (TransitionTiming::isEased(ctx.kind, ctx.params))
             return curve(easing(ctx.kind, ctx.params), std::clamp(raw, 0.0, 1.0));
         return raw;
     };

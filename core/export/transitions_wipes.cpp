@@ -13,14 +13,7 @@ double ease(const Ctx& ctx, double x) { return curve(easing(ctx.kind, ctx.params
 
 double clamped01(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); }
 
-double clampedIntensity(const Ctx& ctx) {
-    const auto found = ctx.params.find("intensity");
-    if (found == ctx.params.end())
-        return 1;
-    if (!(found->second >= 0))
-        return 0;
-    return std::min(found->second, 1.0);
-}
+double clampedIntensity(const Ctx& ctx) { return intensity(ctx.params); }
 
 Affine aboutCentre(double a, double b, double c, double d, double W, double H) {
     return {a, b, c, d, W / 2 - a * W / 2 - c * H / 2, H / 2 - b * W / 2 - d * H / 2};

@@ -3,11 +3,39 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/saturating.h"
+
 namespace rediv::SplitLayouts {
 
 const std::array<SplitLayout, 3>& allCases() {
     static const std::array<SplitLayout, 3> cases{SplitLayout::sideBySide, SplitLayout::topBottom, SplitLayout::threeUp};
     return cases;
+}
+
+std::string_view rawValue(SplitLayout layout) {
+    switch (layout) {
+    case SplitLayout::sideBySide: return "sideBySide";
+    case SplitLayout::topBottom: return "topBottom";
+    case SplitLayout::threeUp: return "threeUp";
+    }
+    return "sideBySide";
+}
+
+std::optional<SplitLayout> fromRaw(std::string_view raw) {
+    for (SplitLayout layout : allCases()) {
+        if (rawValue(layout) == raw)
+            return layout;
+    }
+    return std::nullopt;
+}
+
+std::string_view label(SplitLayout layout) {
+    switch (layout) {
+    case SplitLayout::sideBySide: return "ซ้าย-ขวา";
+    case SplitLayout::topBottom: return "บน-ล่าง";
+    case SplitLayout::threeUp: return "3 ช่อง";
+    }
+    return {};
 }
 
 std::vector<Cell> cells(SplitLayout layout) {
@@ -20,15 +48,16 @@ std::vector<Cell> cells(SplitLayout layout) {
 }
 
 std::optional<Divider> divider(SplitLayout layout, double canvasWidth, double canvasHeight) {
-    const double Rw = std::max(1.0, canvasWidth);
-    const double Rh = std::max(1.0, canvasHeight);
-    auto r = [](double v) { return static_cast<int>(std::round(v)); };
+    // NaN and tiny sizes count as 1; huge ones saturate the pixel counts.
+    const double W = canvasWidth >= 1 ? canvasWidth : 1.0;
+    const double H = canvasHeight >= 1 ? canvasHeight : 1.0;
+    auto pixels = [](double v) { return saturatingRound<int>(v); };
     switch (layout) {
     case SplitLayout::sideBySide:
-        return Divider{r(0.06 * Rw), r(0.5 * Rh), std::max(4, r(0.006 * Rw)), r(0.06 * Rw) / Rw};
+        return Divider{pixels(0.06 * W), pixels(0.5 * H), std::max(4, pixels(0.006 * W)), std::round(0.06 * W) / W};
     case SplitLayout::topBottom: {
-        const int thin = std::max(4, r(0.004 * Rh));
-        return Divider{r(0.5 * Rw), thin, thin, 0.5};
+        const int line = std::max(4, pixels(0.004 * H));
+        return Divider{pixels(0.5 * W), line, line, 0.5};
     }
     case SplitLayout::threeUp: return std::nullopt;
     }

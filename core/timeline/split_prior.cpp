@@ -1,6 +1,39 @@
 #include "timeline/split_prior.h"
 
+#include <algorithm>
+
+#include "timeline/timeline_segment.h"
+
 namespace rediv {
+
+bool SplitPrior::isPositionKeyframe(const Keyframe& keyframe) {
+    return keyframe.property == KeyframeProperty::scale || keyframe.property == KeyframeProperty::offsetX ||
+           keyframe.property == KeyframeProperty::offsetY;
+}
+
+SplitPrior SplitPrior::of(const TimelineSegment& segment, const std::optional<UUID>& insertID) {
+    SplitPrior prior;
+    prior.scale = segment.scale;
+    prior.offsetX = segment.offsetX;
+    prior.offsetY = segment.offsetY;
+    for (const Keyframe& keyframe : segment.keyframes) {
+        if (isPositionKeyframe(keyframe))
+            prior.keyframes.push_back(keyframe);
+    }
+    prior.insertID = insertID;
+    return prior;
+}
+
+void SplitPrior::restore(TimelineSegment& segment) const {
+    segment.scale = scale;
+    segment.offsetX = offsetX;
+    segment.offsetY = offsetY;
+    std::erase_if(segment.keyframes, isPositionKeyframe);
+    segment.keyframes.insert(segment.keyframes.end(), keyframes.begin(), keyframes.end());
+    std::stable_sort(segment.keyframes.begin(), segment.keyframes.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+}
+
 
 Result<SplitPrior> JSONCoding<SplitPrior>::decode(const JSONValue& json, const JSONDecoder& decoder) {
     if (!json.isObject())

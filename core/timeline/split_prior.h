@@ -9,6 +9,8 @@
 
 namespace rediv {
 
+struct TimelineSegment;
+
 // The geometry a shot had before it was placed into a split-screen cell,
 // given back when the split is undone.
 struct SplitPrior {
@@ -18,6 +20,14 @@ struct SplitPrior {
     std::vector<Keyframe> keyframes;
     std::optional<UUID> insertID;
     std::optional<UUID> dividerID;
+
+    // The shot's current scale, offsets and position keyframes (scale,
+    // offsetX, offsetY) in their order, naming the insert, no divider.
+    static SplitPrior of(const TimelineSegment& segment, const std::optional<UUID>& insertID);
+    // Puts the geometry back: the values, the position keyframes replaced by
+    // the prior's, all keyframes sorted by time. `splitPrior` itself stays.
+    void restore(TimelineSegment& segment) const;
+    static bool isPositionKeyframe(const Keyframe& keyframe);
 
     friend bool operator==(const SplitPrior&, const SplitPrior&) = default;
 };

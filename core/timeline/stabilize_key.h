@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,21 @@ double zoom(StabilizeLevel level);
 int windowFrames(StabilizeLevel level);
 // "เบา", "กลาง", "แรง".
 std::string_view label(StabilizeLevel level);
+// The level's one-line Thai explanation.
+std::string_view hint(StabilizeLevel level);
+
+// A loosely typed level word: a level, or `off` (no stabilisation).
+struct StabilizeChoice {
+    std::optional<StabilizeLevel> level; // absent: off
+    friend bool operator==(const StabilizeChoice&, const StabilizeChoice&) = default;
+};
+// Trimmed and lower-cased, then matched whole against the off words, the
+// raw values and labels, and the loose words of each level; nothing when
+// the word is not one of them.
+std::optional<StabilizeChoice> parseStabilizeLevel(std::string_view text);
+
+struct TimelineSegment;
+// " · กันสั่น " and the level's label for a stabilised shot, else empty.
+std::string stabilizeTag(const TimelineSegment& segment);
 
 } // namespace rediv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -17,12 +18,14 @@
 #include "timeline/overlay_item.h"
 #include "timeline/project_cover.h"
 #include "timeline/sound_records.h"
+#include "timeline/split_layout.h"
 #include "timeline/stabilize_key.h"
 #include "timeline/text_find_records.h"
 #include "timeline/timeline_group.h"
 #include "timeline/timeline_marker.h"
 #include "timeline/timeline_track.h"
 #include "timeline/title_text.h"
+#include "timeline/transition_params.h"
 
 namespace rediv {
 
@@ -102,10 +105,80 @@ struct TimelineDocument {
     // One frame in seconds: 1 ÷ max(1, frameRate).
     double oneFrame() const;
 
-    // Transitions.
+    // Transitions (transition_edits.cpp). A transition belongs to the outgoing
+    // shot of a cut; the incoming one is the next playing segment of its track.
+    struct CutPoint {
+        UUID segmentID;
+        double time = 0;
+        friend bool operator==(const CutPoint&, const CutPoint&) = default;
+    };
+    // The length clamped to 0 … (the shorter of the two shots) ÷ 3; a change
+    // of 0.001 s or less is none.
     UndoName setTransition(const UUID& segmentID, double seconds);
-    UndoName setTransitionKind(const UUID& segmentID, TransitionKind kind, double defaultSeconds);
-    UndoName setTransitionOnAllCuts(TransitionKind kind, double seconds);
+    // The kind, the normalised map when given, and the given length, else the
+    // current one, else the kind's default.
+    UndoName applyTransition(const UUID& segmentID, TransitionKind kind, std::optional<double> seconds,
+                             const std::optional<TransitionParams>& params);
+    // Every cut of the main track; nothing changes unless some cut gets a length above 0.
+    UndoName applyTransitionOnAllCuts(TransitionKind kind, double seconds, const TransitionParams& params);
+    // Sets (or, without a value, removes) one knob and normalises the map.
+    UndoName setTransitionParam(const UUID& segmentID, const std::string& key, std::optional<double> value);
+    std::optional<double> transitionLimit(const UUID& segmentID) const;
+    // The length the media around the cut lets play (`outgoingTail` absent: unlimited).
+    std::optional<double> effectiveTransitionSeconds(const UUID& segmentID, std::optional<double> outgoingTail) const;
+    // The main-track cut nearest `time` within the tolerance; the earlier of two equal distances.
+    std::optional<CutPoint> nearestCut(double time,
+                                       double tolerance = std::numeric_limits<double>::infinity()) const;
+    // A knob map as it is stored: non-finite values dropped, intensity and
+    // blur clamped to 0…1, easing, direction and tint rounded, easing 0 removed.
+    static TransitionParams cleaned(const TransitionParams& params);
+
+    // Zoom edits of one shot (core/picture/zoom_primitives.cpp). A smooth ramp
+    // from `at` over `over` seconds to `to`, or back to 1 when already there.
+    UndoName punchInSmooth(double at, double to, double over);
+    // Splits the main track at `at` and sets the later piece's scale (back to
+    // 1 when it was zoomed); nothing changes when no shot starts there.
+    UndoName cutIn(double at, double scale);
+    UndoName removeZoom(const UUID& segmentID);
+    // How the editor names a shot's zoom; none inside a split screen or when unzoomed.
+    static std::optional<std::string> zoomLabel(const TimelineSegment& segment);
+    // One-click zoom moves (core/picture/shot_zoom_edits.cpp); the document
+    // changes only when the outcome is done.
+    ShotZoom::Outcome applyShotZoom(ShotZoom::Move move, ShotZoom::Strength strength, const UUID& segmentID,
+                                    double playhead);
+    // The selected shot when exactly one is selected, else the shot under the playhead.
+    std::optional<ShotZoom::Target> shotZoomTarget(const std::set<UUID>& selection, double playhead) const;
+
+    // Split screen (core/picture/split_screen.cpp): an insert on an overlay
+    // row beside the main picture; each shot placed in a cell keeps its former
+    // geometry in `splitPrior` until the layout is cleared.
+    static constexpr const char* splitDividerLabel = "เส้นแบ่งจอ";
+    // Cuts the main track at the insert's edges and places the shots inside,
+    // the insert (and for threeUp the clip of another overlay row covering
+    // half of it) in the layout's cells; a divider picture when given.
+    UndoName applySplitLayout(SplitLayout layout, const UUID& insertID, const std::optional<std::string>& divider);
+    UndoName clearSplitLayout(const UUID& insertID);
+    bool hasSplitLayout(const UUID& insertID) const;
+
+    // Video effects (video_effect_edits.cpp).
+    struct AddedEffect {
+        std::string name; // the undo name
+        UUID id;
+    };
+    // The effects whose footage is not cut away, in stored order.
+    std::vector<VideoEffect> placedEffects() const;
+    // What is drawn: none while effects are hidden, else the placed ones
+    // without those on a hidden overlay row.
+    std::vector<VideoEffect> shownLaneEffects() const;
+    // The shown effects that change the picture's pixels.
+    std::vector<VideoEffect> pixelEffects() const;
+    bool drawsPixelEffects() const;
+    // Starts inside the timeline (at least 0.2 s long), lasts at least 0.1 s
+    // and at most to its end; strength 0…1; a speed only for kinds that have
+    // one and only when it differs from 1, clamped to 0.5…2.
+    AddedEffect addEffect(VideoEffectKind kind, double at, std::optional<double> duration,
+                          std::optional<double> intensity, std::optional<double> speed);
+    UndoName removeEffect(const UUID& effectID);
 
     // Main-track segment edits.
     UndoName trim(const UUID& segmentID, Edge edge, double to, std::optional<double> assetDuration);
@@ -115,6 +188,9 @@ struct TimelineDocument {
     UndoName moveToTime(const UUID& segmentID, double time);
     UndoName moveToIndex(const UUID& segmentID, std::int64_t index);
     UndoName setSpeed(const UUID& segmentID, double requested);
+    // Sets or clears a shot's speed ramp, keeping the footage it plays;
+    // clearing plays that footage at normal speed (at least 0.1 s long).
+    UndoName setSpeedCurve(const UUID& segmentID, const std::optional<SpeedCurve>& curve);
     UndoName deleteSegment(const UUID& segmentID, bool ripple);
     UndoName setState(const UUID& segmentID, SegmentState state);
     UndoName restoreAll(double lower, double upper);
@@ -164,6 +240,12 @@ struct TimelineDocument {
     // The stabilised renders the shown picture tracks still need: one key per
     // source and level of a present shot, leaving out those in `ready`.
     std::vector<StabilizeKey> pendingStabilizations(const std::map<StabilizeKey, std::string>& ready) const;
+    // Every key of a playing stabilised shot on a picture track, hidden tracks included.
+    std::set<StabilizeKey> neededStabilizations() const;
+    // The stabilised render of the shot when the map holds it, else its source.
+    static std::string pictureURL(const TimelineSegment& segment, const std::map<StabilizeKey, std::string>& stabilized);
+    // Sets (or removes) the level on the listed picture-track shots, gap clips left out.
+    UndoName setStabilize(std::optional<StabilizeLevel> level, const std::set<UUID>& segmentIDs);
     // A picture over the frame, at least 1 s long.
     UndoName addOverlay(const std::string& url, double at, double duration);
     // A video insert from a source position (on a row like the other inserts).

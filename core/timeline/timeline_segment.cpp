@@ -66,31 +66,42 @@ TimelineSegment TimelineSegment::retimedPart(double clipFrom, double clipTo) con
     return part;
 }
 
-void TimelineSegment::retime(const SegmentTimeMap& oldMap) {
+namespace {
+
+ShotTiming::Followers followersOf(const TimelineSegment& segment) {
     ShotTiming::Followers followers;
-    for (const Keyframe& k : keyframes)
+    for (const Keyframe& k : segment.keyframes)
         followers.keyframeTimes.push_back(k.time);
-    followers.audioFadeIn = audioFadeIn;
-    followers.audioFadeOut = audioFadeOut;
-    followers.transitionOutSeconds = transitionOutSeconds;
+    followers.audioFadeIn = segment.audioFadeIn;
+    followers.audioFadeOut = segment.audioFadeOut;
+    followers.transitionOutSeconds = segment.transitionOutSeconds;
+    return followers;
+}
+
+void takeFollowers(TimelineSegment& segment, const ShotTiming::Followers& followers) {
+    for (std::size_t i = 0; i < segment.keyframes.size() && i < followers.keyframeTimes.size(); ++i)
+        segment.keyframes[i].time = followers.keyframeTimes[i];
+    segment.audioFadeIn = followers.audioFadeIn;
+    segment.audioFadeOut = followers.audioFadeOut;
+    segment.transitionOutSeconds = followers.transitionOutSeconds;
+}
+
+} // namespace
+
+void TimelineSegment::applySpeedCurve(const std::optional<SpeedCurve>& curve) {
+    ShotTiming timed = timing();
+    ShotTiming::Followers followers = followersOf(*this);
+    timed.applySpeedCurve(curve, followers);
+    duration = timed.duration;
+    speed = timed.speed;
+    speedCurve = timed.speedCurve;
+    takeFollowers(*this, followers);
+}
+
+void TimelineSegment::retime(const SegmentTimeMap& oldMap) {
+    ShotTiming::Followers followers = followersOf(*this);
     timing().retime(oldMap, followers);
-    for (std::size_t i = 0; i < keyframes.size() && i < followers.keyframeTimes.size(); ++i)
-        keyframes[i].time = followers.keyframeTimes[i];
-    audioFadeIn = followers.audioFadeIn;
-    audioFadeOut = followers.audioFadeOut;
-    transitionOutSeconds = followers.transitionOutSeconds;
-}
-
-double TimelineSegment::transitionIntensity() const {
-    auto it = transitionParams.find("intensity");
-    double value = it == transitionParams.end() ? 1.0 : it->second;
-    if (std::isnan(value))
-        return 0;
-    return std::clamp(value, 0.0, 1.0);
-}
-
-void TimelineSegment::setTransitionIntensity(double value) {
-    transitionParams["intensity"] = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+    takeFollowers(*this, followers);
 }
 
 double TimelineSegment::staticValue(KeyframeProperty property) const {

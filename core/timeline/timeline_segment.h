@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -93,13 +94,23 @@ struct TimelineSegment {
     // A copy with no colour grade, every other field unchanged.
     TimelineSegment withoutColor() const;
 
-    // "intensity" of the transition parameters, 1 when absent, clamped to 0…1 (NaN reads 0).
-    double transitionIntensity() const;
-    void setTransitionIntensity(double value);
-
     // Timing through speed or speed curve.
     double sourceTimeAtClipTime(double t) const;
     double clipTimeAtSourceTime(double sourceTime) const;
+    // The clip-to-source map: cached for a ramp, two points otherwise.
+    SegmentTimeMap timeMap() const { return timing().timeMap(); }
+    bool hasSpeedCurve() const { return speedCurve.has_value(); }
+    bool isUnitSpeed(double tolerance) const { return !speedCurve && std::fabs(speed - 1) <= tolerance; }
+    // Speeds at the ends and on average; at least 0.01 without a ramp.
+    double startSpeed() const { return timing().startSpeed(); }
+    double endSpeed() const { return timing().endSpeed(); }
+    double averageSpeed() const { return timing().averageSpeed(); }
+    // Clip-second stretches where the shot's own sound is muted (a ramp above 2.5×).
+    std::vector<SegmentTimeMap::Range> fastMuteRanges() const { return timing().fastMuteRanges(); }
+    // Sets or clears the ramp. Setting keeps the footage and makes the shot as
+    // long as the ramp needs (at least 0.1 s); clearing keeps duration and
+    // speed. Keyframes, fades and the transition follow their source moments.
+    void applySpeedCurve(const std::optional<SpeedCurve>& curve);
     // A copy restricted to clip times a…b (source start, duration, timeline start, speed, curve).
     TimelineSegment retimedPart(double clipFrom, double clipTo) const;
     // Moves keyframe times, fades and the transition so each stays on its

@@ -125,7 +125,7 @@ double VideoEffect::rate() const {
 double VideoEffect::pixelAmount() const {
     if (kind == K::mono || kind == K::mirror)
         return std::isnan(intensity) ? 0 : std::clamp(intensity, 0.0, 1.0);
-    return std::max(intensity, 0.0) / 0.6;
+    return (std::isnan(intensity) ? 0.0 : std::max(intensity, 0.0)) / 0.6;
 }
 
 std::string_view rawValue(StabilizeLevel level) {

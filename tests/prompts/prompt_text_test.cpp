@@ -95,6 +95,7 @@ TEST(PromptTextPack, TextsUseTheirCallersPlaceholders) {
         {"shortform-group-sell", {}},
         {"shortform-group-travel", {}},
         {"story-rules", {}},
+        {"shortform-cut-rules", {"titleTiers"}},
     };
     const std::filesystem::path folder = test::sourceDir() / "kit" / "data" / "PromptText";
     for (const auto& [name, keys] : expected) {

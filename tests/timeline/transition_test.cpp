@@ -56,17 +56,6 @@ TEST(TransitionKind, SeedIsPerMillisecondAndDefinedForAnyStart) {
     EXPECT_EQ(transitionSeed(std::nan("")), 0u);
 }
 
-TEST(TimelineSegment, IntensityIsClamped) {
-    TimelineSegment s = makeSegment(1);
-    EXPECT_EQ(s.transitionIntensity(), 1);
-    s.transitionParams["intensity"] = 1.7;
-    EXPECT_EQ(s.transitionIntensity(), 1);
-    s.transitionParams["intensity"] = -0.2;
-    EXPECT_EQ(s.transitionIntensity(), 0);
-    s.setTransitionIntensity(2);
-    EXPECT_EQ(s.transitionParams.at("intensity"), 1);
-}
-
 TimelineSegment cut(double duration, double sourceStart, double transition) {
     TimelineSegment s = makeSegment(duration);
     s.sourceStart = sourceStart;
@@ -149,38 +138,127 @@ const EditCase kTransitionCases[] = {
      },
      [](TimelineDocument& d) { return d.setTransition(segmentID(d, 0, 0), 5); }, "ใส่ทรานซิชัน",
      [](const auto&, const TimelineDocument& after) { EXPECT_EQ(after.tracks[0].segments[0].transitionOutSeconds, 1); }},
-    {"KindOnABareCutSetsTheDefaultLength", threeAndHalf,
-     [](TimelineDocument& d) { return d.setTransitionKind(segmentID(d, 0, 0), TransitionKind::glitch, 0.5); },
-     "ทรานซิชัน: กลิตช์",
+    {"ApplyClampsToTheLimit", [] { return test::mainTrackDocument({3, 1.5}); },
+     [](TimelineDocument& d) { return d.applyTransition(segmentID(d, 0, 0), TransitionKind::dissolve, 2, std::nullopt); },
+     "ทรานซิชัน: จางซ้อน",
      [](const auto&, const TimelineDocument& after) {
-         EXPECT_EQ(after.tracks[0].segments[0].transitionOutSeconds, 0.5);
-         EXPECT_EQ(after.tracks[0].segments[0].transitionKind, TransitionKind::glitch);
+         EXPECT_DOUBLE_EQ(after.tracks[0].segments[0].transitionOutSeconds, 0.5);
+         EXPECT_EQ(after.tracks[0].segments[0].provenance, Provenance::manual);
      }},
-    {"SameKindRefused",
+    {"ApplyOnTheLastShotRefused", threeAndHalf,
+     [](TimelineDocument& d) { return d.applyTransition(segmentID(d, 0, 1), TransitionKind::flip, 0.5, std::nullopt); },
+     std::nullopt},
+    {"ApplyKeepsTheCurrentLength",
      [] {
-         auto d = threeAndHalf();
-         d.tracks[0].segments[0].transitionOutSeconds = 1;
+         auto d = test::mainTrackDocument({3, 3});
+         d.tracks[0].segments[0].transitionOutSeconds = 0.3;
          return d;
      },
-     [](TimelineDocument& d) { return d.setTransitionKind(segmentID(d, 0, 0), TransitionKind::dissolve, 0.5); },
+     [](TimelineDocument& d) { return d.applyTransition(segmentID(d, 0, 0), TransitionKind::glitch, std::nullopt, std::nullopt); },
+     "ทรานซิชัน: กลิตช์",
+     [](const auto&, const TimelineDocument& after) { EXPECT_DOUBLE_EQ(after.tracks[0].segments[0].transitionOutSeconds, 0.3); }},
+    {"ApplyOnABareCutTakesTheKindsDefault", [] { return test::mainTrackDocument({6, 6}); },
+     [](TimelineDocument& d) { return d.applyTransition(segmentID(d, 0, 0), TransitionKind::dipBlack, std::nullopt, std::nullopt); },
+     "ทรานซิชัน: มืดแล้วสว่าง",
+     [](const auto&, const TimelineDocument& after) { EXPECT_DOUBLE_EQ(after.tracks[0].segments[0].transitionOutSeconds, 0.8); }},
+    {"ApplyDefaultIsClampedToo", [] { return test::mainTrackDocument({0.9, 3}); },
+     [](TimelineDocument& d) { return d.applyTransition(segmentID(d, 0, 0), TransitionKind::glitch, std::nullopt, std::nullopt); },
+     "ทรานซิชัน: กลิตช์",
+     [](const auto&, const TimelineDocument& after) { EXPECT_NEAR(after.tracks[0].segments[0].transitionOutSeconds, 0.3, 1e-12); }},
+    {"ApplyStoresTheCleanedMap", threeAndHalf,
+     [](TimelineDocument& d) {
+         return d.applyTransition(segmentID(d, 0, 0), TransitionKind::zoom, 0.5,
+                                  TransitionParams{{"easing", 0.0}, {"intensity", 3.0}, {"x", 7.0}});
+     },
+     "ทรานซิชัน: ซูมจาง",
+     [](const auto&, const TimelineDocument& after) {
+         EXPECT_EQ(after.tracks[0].segments[0].transitionParams, (TransitionParams{{"intensity", 1.0}, {"x", 7.0}}));
+     }},
+    {"ApplyTheSameAgainRefused",
+     [] {
+         auto d = threeAndHalf();
+         TimelineDocument::UndoName first =
+             d.applyTransition(segmentID(d, 0, 0), TransitionKind::zoom, 0.5, TransitionParams{{"intensity", 0.5}});
+         EXPECT_TRUE(first);
+         return d;
+     },
+     [](TimelineDocument& d) {
+         return d.applyTransition(segmentID(d, 0, 0), TransitionKind::zoom, 0.5, TransitionParams{{"intensity", 0.5}});
+     },
      std::nullopt},
-    {"KindOnTheLastStillAnswers", threeAndHalf,
-     [](TimelineDocument& d) { return d.setTransitionKind(segmentID(d, 0, 1), TransitionKind::flip, 0.5); },
+    {"ApplyWithZeroSecondsStillSetsTheKind",
+     [] {
+         auto d = threeAndHalf();
+         d.tracks[0].segments[0].transitionOutSeconds = 0.5;
+         return d;
+     },
+     [](TimelineDocument& d) { return d.applyTransition(segmentID(d, 0, 0), TransitionKind::flip, 0, std::nullopt); },
      "ทรานซิชัน: พลิกการ์ด",
-     [](const auto&, const TimelineDocument& after) { EXPECT_EQ(after.tracks[0].segments[1].transitionOutSeconds, 0); }},
-    {"AllCutsCounts", [] { return test::mainTrackDocument({1.5, 2, 3, 4}); },
-     [](TimelineDocument& d) { return d.setTransitionOnAllCuts(TransitionKind::push, 0.5); }, "ทรานซิชันดันออกทุกรอยต่อ (3)"},
+     [](const auto&, const TimelineDocument& after) {
+         EXPECT_EQ(after.tracks[0].segments[0].transitionOutSeconds, 0);
+         EXPECT_EQ(after.tracks[0].segments[0].transitionKind, TransitionKind::flip);
+     }},
+    {"AllCutsCounts", [] { return test::mainTrackDocument({1.5, 2, 3, 4, 5}); },
+     [](TimelineDocument& d) { return d.applyTransitionOnAllCuts(TransitionKind::push, 0.4, {{"easing", 2}}); },
+     "ทรานซิชันดันออกทุกรอยต่อ (4)",
+     [](const auto&, const TimelineDocument& after) {
+         for (std::size_t i = 0; i < 4; ++i) {
+             EXPECT_EQ(after.tracks[0].segments[i].transitionKind, TransitionKind::push);
+             EXPECT_EQ(after.tracks[0].segments[i].transitionParams, (TransitionParams{{"easing", 2}}));
+         }
+         EXPECT_EQ(after.tracks[0].segments[4].transitionOutSeconds, 0);
+     }},
+    // Writing kinds with no length anywhere would change the document without an undo step.
+    {"AllCutsWithZeroSecondsChangesNothing",
+     [] {
+         auto d = test::mainTrackDocument({1.5, 2, 3});
+         d.tracks[0].segments[0].transitionOutSeconds = 0.4;
+         return d;
+     },
+     [](TimelineDocument& d) { return d.applyTransitionOnAllCuts(TransitionKind::push, 0, {}); }, std::nullopt},
+    {"ParamSetsAndCleans", threeAndHalf,
+     [](TimelineDocument& d) { return d.setTransitionParam(segmentID(d, 0, 0), "direction", 2.5); }, "ปรับทรานซิชัน",
+     [](const auto&, const TimelineDocument& after) {
+         EXPECT_EQ(after.tracks[0].segments[0].transitionParams, (TransitionParams{{"direction", 3}}));
+     }},
+    {"ParamEasingZeroIsNoChange", threeAndHalf,
+     [](TimelineDocument& d) { return d.setTransitionParam(segmentID(d, 0, 0), "easing", 0); }, std::nullopt},
+    {"ParamRemovingAMissingKeyIsNoChange", threeAndHalf,
+     [](TimelineDocument& d) { return d.setTransitionParam(segmentID(d, 0, 0), "tint", std::nullopt); }, std::nullopt},
+    {"ParamOfAnUnknownShotRefused", threeAndHalf,
+     [](TimelineDocument& d) { return d.setTransitionParam(UUID::random(), "tint", 1); }, std::nullopt},
 };
 
 TEST(TimelineDocumentTransitions, Table) { test::runEditCases(kTransitionCases); }
 
-TEST(TimelineDocumentTransitions, AllCutsToZeroWritesTheKindButAnswersNothing) {
-    TimelineDocument d = test::mainTrackDocument({1.5, 2});
-    d.tracks[0].segments[0].transitionOutSeconds = 0.4;
-    EXPECT_FALSE(d.setTransitionOnAllCuts(TransitionKind::push, 0));
-    EXPECT_EQ(d.tracks[0].segments[0].transitionKind, TransitionKind::push);
-    EXPECT_EQ(d.tracks[0].segments[0].transitionOutSeconds, 0);
-    test::expectInvariants(d);
+TEST(TimelineDocumentTransitions, LimitsAndPlayableLengthsSkipIgnoredShots) {
+    TimelineDocument d = test::mainTrackDocument({3, 0.3, 1.5});
+    d.tracks[0].segments[1].state = SegmentState::ignored;
+    d.relayout();
+    const UUID first = segmentID(d, 0, 0);
+    EXPECT_EQ(d.transitionLimit(first), 0.5);
+    EXPECT_FALSE(d.transitionLimit(segmentID(d, 0, 2)));
+    EXPECT_FALSE(d.transitionLimit(UUID::random()));
+    EXPECT_FALSE(d.effectiveTransitionSeconds(segmentID(d, 0, 2), std::nullopt));
+    d.tracks[0].segments[0].transitionOutSeconds = 0.5;
+    d.tracks[0].segments[2].sourceStart = 5;
+    EXPECT_NEAR(*d.effectiveTransitionSeconds(first, std::nullopt), 0.5, 1e-12);
+    // No media before the incoming shot and none after the outgoing one: nothing plays.
+    d.tracks[0].segments[2].sourceStart = 0;
+    EXPECT_EQ(d.effectiveTransitionSeconds(first, 0), 0);
+}
+
+TEST(TimelineDocumentTransitions, NearestCutWithinTolerance) {
+    // Cuts at 9.5 s and 10.5 s.
+    TimelineDocument d = test::mainTrackDocument({9.5, 1, 4});
+    EXPECT_FALSE(d.nearestCut(10, 0.4));
+    const std::optional<TimelineDocument::CutPoint> found = d.nearestCut(10, 0.5);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->segmentID, segmentID(d, 0, 0));
+    EXPECT_EQ(found->time, 9.5);
+    EXPECT_EQ(d.nearestCut(100)->segmentID, segmentID(d, 0, 1));
+    EXPECT_FALSE(test::mainTrackDocument({3}).nearestCut(3));
+    EXPECT_FALSE(TimelineDocument{}.nearestCut(0));
 }
 
 } // namespace

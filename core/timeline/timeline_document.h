@@ -197,12 +197,6 @@ struct TimelineDocument {
     static std::pair<TimelineSegment, TimelineSegment> splitHalves(const TimelineSegment& segment, double at);
     std::set<UUID> playheadSplitTrackIDs(double at, const std::set<UUID>& selection) const;
 
-    // How the editor names a shot's zoom; none inside a split screen or when unzoomed.
-    static std::optional<std::string> zoomLabel(const TimelineSegment& segment);
-    // One-click zoom moves (core/picture/shot_zoom_edits.cpp); the document
-    // changes only when the outcome is done.
-    ShotZoom::Outcome applyShotZoom(ShotZoom::Move move, ShotZoom::Strength strength, const UUID& segmentID,
-                                    double playhead);
 
     // Proposals and markers.
     UndoName propose(const std::set<UUID>& cuts);

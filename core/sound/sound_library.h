@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sound/sound_category.h"
+#include "soundmix/sound_category.h"
 
 namespace rediv {
 

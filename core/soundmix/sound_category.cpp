@@ -1,4 +1,4 @@
-#include "sound/sound_category.h"
+#include "soundmix/sound_category.h"
 
 #include <string>
 #include <utility>

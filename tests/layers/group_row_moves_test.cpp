@@ -45,6 +45,7 @@ TEST(GroupRowMoves, HoverTable) {
         const char* name;
         std::function<FreeHover(const ThreeRows&)> hover;
         std::function<void(const ThreeRows&, const GroupMove&)> check;
+        bool anchorOnB = false;
     };
     const std::vector<Case> cases = {
         {"OwnNoClash", [](const ThreeRows&) { return FreeHover::ownRow(); },
@@ -58,7 +59,8 @@ TEST(GroupRowMoves, HoverTable) {
          [](const ThreeRows& t, const GroupMove& m) {
              EXPECT_EQ(m.destinations.at(t.a), Destination::newRowBeside(t.a, true));
              EXPECT_EQ(m.destinations.at(t.bRow), Destination::onRow(t.a));
-         }},
+         },
+         true},
         {"BeyondBelow", [](const ThreeRows&) { return FreeHover::beyondAll(false); },
          [](const ThreeRows& t, const GroupMove& m) {
              EXPECT_EQ(m.destinations.at(t.a), Destination::newRowBeside(t.c, false));
@@ -73,7 +75,7 @@ TEST(GroupRowMoves, HoverTable) {
         SCOPED_TRACE(c.name);
         ThreeRows t;
         const std::optional<GroupMove> move =
-            resolveGroupDrag(t.b.doc, t.both(), LayerItemRef::overlay(t.onA), 0.5, c.hover(t));
+            resolveGroupDrag(t.b.doc, t.both(), LayerItemRef::overlay(c.anchorOnB ? t.onB : t.onA), 0.5, c.hover(t));
         ASSERT_TRUE(move);
         EXPECT_FALSE(move->refusal);
         c.check(t, *move);

@@ -56,7 +56,8 @@ TEST(RowPointer, Table) {
     };
     const std::vector<Case> cases = {
         {"OwnBand", d.titleAt(20), {FreeHover::ownRow(), std::nullopt, false}},
-        {"SpacingSharedHalf", d.titleAt(44), {FreeHover::ownRow(), std::nullopt, false}},
+        {"SpacingSharedHalf", d.titleAt(44), {FreeHover::newRowBeside(d.second, true), std::nullopt, false}},
+        {"SpacingNotPastHalf", d.titleAt(42), {FreeHover::ownRow(), std::nullopt, false}},
         {"LowerMiddleOfOtherRow", d.titleAt(46 + 25), {FreeHover::rowOrNewRow(d.second, false), std::nullopt, false}},
         {"UpperMiddleOfOtherRow", d.titleAt(46 + 15), {FreeHover::rowOrNewRow(d.second, true), std::nullopt, false}},
         {"TopEdgeZone", d.titleAt(46 + 2), {FreeHover::newRowBeside(d.second, true), std::nullopt, false}},

@@ -120,13 +120,13 @@ const test::EditCase kGapCases[] = {
      [](TimelineDocument& d) { return d.deleteLeavingGap(segmentID(d, 0, 1)); }, "ลบคลิป (เว้นช่องว่าง)",
      [](const auto&, const auto& after) { EXPECT_TRUE(after.groups.empty()); }},
     {"TrimStartLeavesGapBefore", threeShots,
-     [](TimelineDocument& d) { return d.trimLeavingGap(segmentID(d, 0, 1), Edge::start, 1, std::nullopt); },
+     [](TimelineDocument& d) { return d.trimLeavingGap(segmentID(d, 0, 1), Edge::start, 5, 10.0); },
      "ปรับขอบคลิป", [](const auto&, const auto& after) { EXPECT_EQ(mainShape(after), "a4 g1 b1 c3"); }},
     {"TrimEndEatsPartOfGap", [] { return shotsDocument({shot("a", 4), makeGap(2), shot("c", 3)}); },
-     [](TimelineDocument& d) { return d.trimLeavingGap(segmentID(d, 0, 0), Edge::end, 4.5, std::nullopt); },
+     [](TimelineDocument& d) { return d.trimLeavingGap(segmentID(d, 0, 0), Edge::end, 4.5, 10.0); },
      "ปรับขอบคลิป", [](const auto&, const auto& after) { EXPECT_EQ(mainShape(after), "a4.5 g1.5 c3"); }},
     {"TrimEndEatsWholeGapAndPushes", [] { return shotsDocument({shot("a", 4), makeGap(2), shot("c", 3)}); },
-     [](TimelineDocument& d) { return d.trimLeavingGap(segmentID(d, 0, 0), Edge::end, 7, std::nullopt); },
+     [](TimelineDocument& d) { return d.trimLeavingGap(segmentID(d, 0, 0), Edge::end, 7, 10.0); },
      "ปรับขอบคลิป",
      [](const auto&, const auto& after) {
          EXPECT_EQ(mainShape(after), "a7 c3");

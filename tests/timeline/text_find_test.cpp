@@ -118,8 +118,12 @@ TEST(TextFind, SeededProperties) {
             EXPECT_GE(r.lower, last);
             last = r.upper;
         }
-        const std::vector<ByteRange> own = TextFind::ranges(text, text);
-        EXPECT_EQ(TextFind::replacing(text, own, text), text);
+        std::vector<ByteRange> literal;
+        for (const ByteRange& r : TextFind::ranges(query, text)) {
+            if (text.substr(r.lower, r.upper - r.lower) == query)
+                literal.push_back(r);
+        }
+        EXPECT_EQ(TextFind::replacing(text, literal, query), text);
     }
     EXPECT_EQ(TitleText::utf16Length("a\U0001F600"), 3);
 }

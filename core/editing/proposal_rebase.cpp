@@ -14,6 +14,7 @@ public:
 
     bool dropped() const { return m_dropped; }
     void drop() { m_dropped = true; }
+    std::optional<double> moved(double t) const { return m_after.timelineTime(t, m_before); }
 
     void required(double& t) {
         if (std::optional<double> moved = m_after.timelineTime(t, m_before))
@@ -67,30 +68,13 @@ private:
     bool m_dropped = false;
 };
 
-// FIXME: look edits are kept as JSON until the look records join the core;
-// the sticker's "at" and the transform look's "at" are moved in that form.
+// A sticker whose moment is gone drops the edit; other look times are kept
+// where they cannot move.
 void moveLook(LookEdit& look, Mover& mover) {
-    JSONValue* change = look.json.find("change");
-    JSONValue* sticker = change != nullptr ? change->find("sticker") : nullptr;
-    if (sticker != nullptr && sticker->isObject()) {
-        if (JSONValue* at = sticker->find("at"); at != nullptr && at->isNumber()) {
-            double t = at->asNumber();
-            mover.required(t);
-            *at = t;
-            look.at = t;
-        }
-        return;
-    }
-    mover.kept(look.at);
-    JSONValue* transform = change != nullptr ? change->find("transform") : nullptr;
-    JSONValue* transformLook = transform != nullptr ? transform->find("look") : nullptr;
-    if (transformLook == nullptr)
-        return;
-    if (JSONValue* at = transformLook->find("at"); at != nullptr && at->isNumber()) {
-        double t = at->asNumber();
-        mover.kept(t);
-        *at = t;
-    }
+    if (std::optional<LookEdit> moved = look.rebased([&](double t) { return mover.moved(t); }))
+        look = std::move(*moved);
+    else
+        mover.drop();
 }
 
 void move(PendingEdit::Kind::Value& value, Mover& mover, const TimelineDocument& before, const TimelineDocument& after) {

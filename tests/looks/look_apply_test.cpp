@@ -120,9 +120,9 @@ TEST(ApplyLook, StickersAndZoom) {
     EXPECT_EQ(added.outMotion, OverlayMotion::fade);
     EXPECT_EQ(apply(d, LookEdit{LookEdit::Sticker{2, {}, {}, 2, {}, {}, {}}, 2}), std::nullopt);
 
-    // Zoom moves are refused until the picture moves arrive; nothing changes.
+    // A zoom look reaches the shot's own zoom moves.
     EXPECT_EQ(apply(d, LookEdit{LookEdit::Zoom{scene.shot1, ShotZoom::Move::push, ShotZoom::Strength::light}, 1}),
-              std::nullopt);
+              "ค่อยๆ ซูมเข้าทั้งช็อต");
 }
 
 TEST(LookKeys, CleanKeys) {

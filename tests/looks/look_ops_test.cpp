@@ -397,9 +397,8 @@ TEST(LookOps, ZoomAndPlacedStickers) {
     EXPECT_EQ(answerOf(*EditOpApplier::zoomStyleProposal(op, scene.doc()), refused),
               "ซูมไม่ได้: level ของซูมใช้ light | medium | strong");
     op.level = "Strong";
-    // Until the picture moves arrive every zoom is refused by the shot.
     EXPECT_EQ(answerOf(*EditOpApplier::zoomStyleProposal(op, scene.doc()), refused),
-              "ซูมไม่ได้: ไม่มีภาพหลักตรงหัวอ่าน — เลื่อนหัวอ่านไปที่ช็อตที่ต้องการ หรือคลิกเลือกช็อตในไทม์ไลน์ก่อน");
+              "ค่อยๆ ซูมเข้า ช็อต [1] · แรง (100% → 118%)");
     op.shot = 9;
     EXPECT_EQ(answerOf(*EditOpApplier::zoomStyleProposal(op, scene.doc()), refused),
               "ซูมไม่ได้: ไม่พบช็อต — บอก shot [n] จากรายการภาพหลัก หรือ at_ms ที่อยู่ในช็อต");

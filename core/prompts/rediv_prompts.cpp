@@ -17,25 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct StyleSkill {
-    std::string_view skill;
-    std::string_view brief;
-};
-
-StyleSkill styleRow(ClipStyle style) {
-    switch (style.value()) {
-    case ClipStyle::food:
-        return {"vazufoodskill", "จังหวะตัดและไตเติลจากคลิปอาหารจริง 146 คลิป — เร่งจังหวะช่วงกิน ไล่ช็อตให้น่าหิว"};
-    case ClipStyle::tutorial:
-        return {"rividirorevividad", "ซูมจอที่อ่านไม่ออกให้ชัด แบ่งเป็นขั้นตอน เก็บช่วงอธิบายยาวไว้"};
-    case ClipStyle::natural:
-        return {"rozararudaz-ududed",
-                "ดึง hook ขึ้นหน้า ความถี่การตัดลาดลงเรื่อยๆ ปล่อยช็อตยาวท้ายคลิป ไม่ให้เหมือนโฆษณา"};
-    case ClipStyle::general: break;
-    }
-    return {"do40-clean-cut", "ตัดคำผิด/ช่วงเงียบออก เรียงตามลำดับเดิม ไม่ตีความเนื้อหา"};
-}
-
 std::set<std::string> disabledSkills() {
     std::set<std::string> names;
     Result<std::string> bytes = readFileBytes(RedivPrompts::promptKitHome() / "skills-state.json", 1u << 20);
@@ -129,8 +110,7 @@ std::string RedivPrompts::skillOrBrief(std::string_view name, const fs::path& ki
 }
 
 std::string RedivPrompts::styleSkill(ClipStyle style, const fs::path& kitRoot) {
-    const StyleSkill row = styleRow(style);
-    return skillOrBrief(row.skill, kitRoot, row.brief);
+    return skillOrBrief(skillName(style), kitRoot, explanation(style));
 }
 
 std::string RedivPrompts::cutStyleSkill(const EditRecipe& recipe, const fs::path& kitRoot) {

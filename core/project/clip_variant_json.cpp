@@ -154,7 +154,13 @@ JSONValue JSONCoding<ClipVariant>::encode(const ClipVariant& variant) {
     out["title"] = variant.title;
     out["angle"] = variant.angle;
     out["why"] = variant.why;
-    encodeMerged<VariantPick>(out, "picks", variant.picks, variant.unreadable.preserved("picks"));
+    const std::vector<PreservedItem>* keptPicks = variant.unreadable.preserved("picks");
+    auto keptValue = variant.unreadable.values.find("picks");
+    if (variant.picks.empty() && (keptPicks == nullptr || keptPicks->empty()) &&
+        keptValue != variant.unreadable.values.end())
+        out["picks"] = keptValue->second; // a stored value that was not a list, until picks are added
+    else
+        encodeMerged<VariantPick>(out, "picks", variant.picks, keptPicks);
     encodeFieldIfPresent(out, "exportedPath", variant.exportedPath);
     if (variant.edited)
         out["edited"] = JSONCoding<TimelineDocument>::encode(*variant.edited);

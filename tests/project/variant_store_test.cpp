@@ -305,8 +305,8 @@ TEST(VariantStore, MutateWritesOnlyRealChangesAndRefusesDamagedFiles) {
     EXPECT_EQ(std::get<VS::Refusal>(missing).message, "ไม่พบ project.json (" + (p.dir / "project.json").string() + ")");
 }
 
-TEST(VariantCarryReport, SummaryParts) {
-    VariantCarryReport report;
+TEST(VariantEnrichReport, SummaryParts) {
+    VariantEnrich::Report report;
     report.titles = 2;
     report.colors = 3;
     EXPECT_EQ(report.summary(), "ไตเติล 2 · สีของช็อต 3 ช็อต");

@@ -14,12 +14,6 @@ bool fits(std::size_t on, const std::vector<std::optional<Window>>& windows, con
 
 } // namespace
 
-double clamp(double scale) {
-    if (!std::isfinite(scale))
-        return defaultScale;
-    return std::min(std::max(scale, minScale), maxScale);
-}
-
 double lineReserve(double scale) { return (clamp(scale) - 1) * 0.8; }
 
 HandOver handOver(const std::vector<std::optional<WordSpan>>& words, double itemEnd) {

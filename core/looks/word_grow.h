@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "timeline/word_grow_scale.h"
+
 namespace rediv {
 
 // The word-grow emphasis of captions as pure functions: each word grows while
@@ -34,13 +36,8 @@ struct WordSpan {
     double end = 0;
 };
 
-inline constexpr double defaultScale = 1.25;
-inline constexpr double minScale = 1.1;
-inline constexpr double maxScale = 1.5;
 inline constexpr double maxRamp = 0.09;
 
-// Not finite gives 1.25; otherwise limited to 1.1 … 1.5.
-double clamp(double scale);
 // The extra room grown words need, as a bare factor.
 double lineReserve(double scale);
 HandOver handOver(const std::vector<std::optional<WordSpan>>& words, double itemEnd);

@@ -197,7 +197,7 @@ MCPJSON getProject(const ReadOnlyProject& project) {
         clips.push(std::move(clip));
     }
     out["clips"] = std::move(clips);
-    out["recipe"] = MCPJSONOps::from(file.recipe);
+    out["recipe"] = MCPJSONOps::from(JSONCoding<EditRecipe>::encode(file.recipe));
     if (file.createdAt)
         out["createdAt"] = isoDateText(*file.createdAt);
     out["hasMainTimeline"] = file.mainTimeline.has_value();

@@ -4,26 +4,6 @@
 
 namespace rediv {
 
-std::string_view rawValue(RedivAspect aspect) {
-    switch (aspect) {
-    case RedivAspect::vertical:
-        return "9:16";
-    case RedivAspect::square:
-        return "1:1";
-    case RedivAspect::wide:
-        break;
-    }
-    return "16:9";
-}
-
-std::optional<RedivAspect> redivAspectFromRawValue(std::string_view raw) {
-    for (RedivAspect aspect : {RedivAspect::vertical, RedivAspect::square, RedivAspect::wide}) {
-        if (rawValue(aspect) == raw)
-            return aspect;
-    }
-    return std::nullopt;
-}
-
 namespace ExportContainers {
 
 const std::array<ExportContainer, 5>& allCases() {

@@ -20,12 +20,16 @@ struct VariantPick {
     double sourceEndMS = 0;
     std::string note;
 
+    // (end − start) / 1000 seconds, 0 when negative.
+    double durationSeconds() const;
+
     friend bool operator==(const VariantPick&, const VariantPick&) = default;
 };
 
 // A sub-clip variant kept in project.json. Keys this record does not know,
-// and a stored timeline this version cannot read (under "edited"), are kept
-// and written back unchanged.
+// unreadable picks, and a stored timeline this version cannot read (under
+// "edited"), are kept and written back unchanged. "handEdited" is written
+// only with "edited", "needsCaptions" only when true.
 struct ClipVariant {
     UUID id;
     std::string title;
@@ -47,13 +51,17 @@ struct ClipVariant {
     friend bool operator==(const ClipVariant&, const ClipVariant&) = default;
 };
 
-// The agent's JSON for one proposed variant (snake_case milliseconds).
+// The agent's JSON for one proposed variant (snake_case milliseconds), read
+// strictly: a missing required key or a value of the wrong type (a number
+// written as text included) makes it unreadable. Never written.
 struct VariantWire {
     struct Pick {
         std::string clip;
         double sourceStartMS = 0;
         double sourceEndMS = 0;
         std::optional<std::string> note;
+        // Required: "clip", "source_start_ms", "source_end_ms"; "note" may be missing or null.
+        static Result<Pick> read(const JSONValue& json);
         friend bool operator==(const Pick&, const Pick&) = default;
     };
     std::string title;
@@ -64,6 +72,12 @@ struct VariantWire {
     // A new variant with new ids, no timeline, no dates and both flags false.
     ClipVariant model() const;
 
+    // Required: "title" and "picks" (may be empty); "angle" and "why" may be missing or null.
+    static Result<VariantWire> read(const JSONValue& json);
+    // The whole answer, one JSON array; its first unreadable element fails it,
+    // with a Thai message for the user.
+    static Result<std::vector<VariantWire>> readAnswer(const JSONValue& json);
+
     friend bool operator==(const VariantWire&, const VariantWire&) = default;
 };
 
@@ -73,17 +87,12 @@ template <> struct JSONCoding<VariantPick> {
     static JSONValue encode(const VariantPick& pick);
 };
 
-// Unreadable when not an object or without a readable "id".
+// Unreadable when not an object, or when "id", "title", "angle" or "why" is of
+// the wrong type; the holder keeps such a variant raw at its position.
 template <> struct JSONCoding<ClipVariant> {
     static std::string typeName() { return "ClipVariant"; }
     static Result<ClipVariant> decode(const JSONValue& json, const JSONDecoder& decoder);
     static JSONValue encode(const ClipVariant& variant);
-};
-
-template <> struct JSONCoding<VariantWire> {
-    static std::string typeName() { return "VariantWire"; }
-    static Result<VariantWire> decode(const JSONValue& json, const JSONDecoder& decoder);
-    static JSONValue encode(const VariantWire& wire);
 };
 
 } // namespace rediv

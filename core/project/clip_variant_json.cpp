@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/dev_log.h"
 #include "timeline/timeline_json.h"
 
 namespace rediv {
@@ -11,16 +12,29 @@ constexpr std::array<std::string_view, 10> kVariantKeys{"id",           "title",
                                                         "picks",        "exportedPath", "edited", "enrichedAt",
                                                         "handEdited",   "needsCaptions"};
 
-Result<double> number(const JSONValue& object, std::string_view key) {
+// A field of a stored record: missing or null reads as the fallback;
+// anything of the wrong type makes the whole record unreadable, so it is kept
+// raw and written back as it was rather than blanked by the next save.
+template <JSONCodable T>
+Result<T> stored(const JSONValue& object, std::string_view key, T fallback, const JSONDecoder& decoder) {
     const JSONValue* value = object.find(key);
-    if (value == nullptr || !value->isNumber())
-        return Error::invalidInput(std::string(key) + ": expected a number");
-    return value->asNumber();
+    if (value == nullptr || value->isNull())
+        return fallback;
+    Result<T> read = JSONCoding<T>::decode(*value, decoder);
+    if (!read)
+        return Error::invalidInput(std::string(key) + ": " + read.error().message);
+    return read;
 }
 
-std::string textOr(const JSONValue& object, std::string_view key) {
-    const JSONValue* value = object.find(key);
-    return value != nullptr && value->isString() ? value->asString() : std::string();
+// A field of the agent's answer: required keys must be there with their type;
+// optional ones may be missing or null.
+template <JSONCodable T> Result<T> required(const JSONValue& object, std::string_view key, const JSONDecoder& decoder) {
+    return decodeField<T>(object, key, decoder);
+}
+
+Result<std::optional<std::string>> optionalText(const JSONValue& object, std::string_view key,
+                                                const JSONDecoder& decoder) {
+    return stored<std::optional<std::string>>(object, key, std::nullopt, decoder);
 }
 
 // A text field of a stored record: missing or null reads as ""; anything but
@@ -37,10 +51,12 @@ Result<std::string> storedText(const JSONValue& object, std::string_view key) {
 
 } // namespace
 
+double VariantPick::durationSeconds() const { return std::max(0.0, (sourceEndMS - sourceStartMS) / 1000.0); }
+
 double ClipVariant::durationSeconds() const {
     double total = 0;
     for (const VariantPick& pick : picks)
-        total += std::max(0.0, (pick.sourceEndMS - pick.sourceStartMS) / 1000.0);
+        total += pick.durationSeconds();
     return total;
 }
 
@@ -67,22 +83,22 @@ ClipVariant VariantWire::model() const {
 Result<VariantPick> JSONCoding<VariantPick>::decode(const JSONValue& json, const JSONDecoder& decoder) {
     if (!json.isObject())
         return typeMismatch("VariantPick", json);
-    Result<UUID> id = decodeField<UUID>(json, "id", decoder);
-    Result<double> start = number(json, "sourceStartMS");
-    Result<double> end = number(json, "sourceEndMS");
+    Result<std::optional<UUID>> id = stored<std::optional<UUID>>(json, "id", std::nullopt, decoder);
+    Result<std::string> clip = storedText(json, "clip");
+    Result<double> start = stored<double>(json, "sourceStartMS", 0, decoder);
+    Result<double> end = stored<double>(json, "sourceEndMS", 0, decoder);
+    Result<std::string> note = storedText(json, "note");
     if (!id)
         return id.error();
+    if (!clip)
+        return clip.error();
     if (!start)
         return start.error();
     if (!end)
         return end.error();
-    Result<std::string> clip = storedText(json, "clip");
-    if (!clip)
-        return clip.error();
-    Result<std::string> note = storedText(json, "note");
     if (!note)
         return note.error();
-    return VariantPick{*id, std::move(*clip), *start, *end, std::move(*note)};
+    return VariantPick{id->value_or(UUID::random()), std::move(*clip), *start, *end, std::move(*note)};
 }
 
 JSONValue JSONCoding<VariantPick>::encode(const VariantPick& pick) {
@@ -98,11 +114,11 @@ JSONValue JSONCoding<VariantPick>::encode(const VariantPick& pick) {
 Result<ClipVariant> JSONCoding<ClipVariant>::decode(const JSONValue& json, const JSONDecoder& decoder) {
     if (!json.isObject())
         return typeMismatch("ClipVariant", json);
-    Result<UUID> id = decodeField<UUID>(json, "id", decoder);
+    Result<std::optional<UUID>> id = stored<std::optional<UUID>>(json, "id", std::nullopt, decoder);
     if (!id)
         return id.error();
     ClipVariant variant;
-    variant.id = *id;
+    variant.id = id->value_or(UUID::random());
     for (auto [key, field] : {std::pair{"title", &variant.title}, std::pair{"angle", &variant.angle},
                               std::pair{"why", &variant.why}}) {
         Result<std::string> text = storedText(json, key);
@@ -118,6 +134,8 @@ Result<ClipVariant> JSONCoding<ClipVariant>::decode(const JSONValue& json, const
         else {
             variant.unreadable.values.insert_or_assign("edited", *edited);
             decoder.noteDecodeIssue(defaultIssueLine("edited", "Optional<TimelineDocument>"));
+            DevLog::log(DevLog::Level::error, "project",
+                        "อ่านการแก้ของคลิป \"" + variant.title + "\" ไม่ได้ — เก็บข้อมูลเดิมไว้ในไฟล์ ไม่เขียนทับ");
         }
     }
     variant.enrichedAt = decodeOr<std::optional<ProjectDate>>(json, "enrichedAt", std::nullopt, decoder);
@@ -136,62 +154,86 @@ JSONValue JSONCoding<ClipVariant>::encode(const ClipVariant& variant) {
     out["title"] = variant.title;
     out["angle"] = variant.angle;
     out["why"] = variant.why;
-    encodeMerged<VariantPick>(out, "picks", variant.picks, variant.unreadable.preserved("picks"));
+    const std::vector<PreservedItem>* keptPicks = variant.unreadable.preserved("picks");
+    auto keptValue = variant.unreadable.values.find("picks");
+    if (variant.picks.empty() && (keptPicks == nullptr || keptPicks->empty()) &&
+        keptValue != variant.unreadable.values.end())
+        out["picks"] = keptValue->second; // a stored value that was not a list, until picks are added
+    else
+        encodeMerged<VariantPick>(out, "picks", variant.picks, keptPicks);
     encodeFieldIfPresent(out, "exportedPath", variant.exportedPath);
     if (variant.edited)
         out["edited"] = JSONCoding<TimelineDocument>::encode(*variant.edited);
     else if (auto kept = variant.unreadable.values.find("edited"); kept != variant.unreadable.values.end())
         out["edited"] = kept->second;
     encodeFieldIfPresent(out, "enrichedAt", variant.enrichedAt);
-    out["handEdited"] = variant.handEdited;
-    out["needsCaptions"] = variant.needsCaptions;
+    if (out.contains("edited"))
+        out["handEdited"] = variant.handEdited;
+    if (variant.needsCaptions)
+        out["needsCaptions"] = true;
     encodeUnknownKeys(out, variant.unreadable.unknownKeys, kVariantKeys);
     return out;
 }
 
-Result<VariantWire> JSONCoding<VariantWire>::decode(const JSONValue& json, const JSONDecoder&) {
+Result<VariantWire::Pick> VariantWire::Pick::read(const JSONValue& json) {
+    const JSONDecoder decoder;
+    if (!json.isObject())
+        return typeMismatch("VariantWire.Pick", json);
+    Result<std::string> clip = required<std::string>(json, "clip", decoder);
+    Result<double> start = required<double>(json, "source_start_ms", decoder);
+    Result<double> end = required<double>(json, "source_end_ms", decoder);
+    Result<std::optional<std::string>> note = optionalText(json, "note", decoder);
+    if (!clip)
+        return clip.error();
+    if (!start)
+        return start.error();
+    if (!end)
+        return end.error();
+    if (!note)
+        return note.error();
+    return Pick{std::move(*clip), *start, *end, std::move(*note)};
+}
+
+Result<VariantWire> VariantWire::read(const JSONValue& json) {
+    const JSONDecoder decoder;
     if (!json.isObject())
         return typeMismatch("VariantWire", json);
-    VariantWire wire;
-    wire.title = textOr(json, "title");
-    if (const JSONValue* angle = json.find("angle"); angle != nullptr && angle->isString())
-        wire.angle = angle->asString();
-    if (const JSONValue* why = json.find("why"); why != nullptr && why->isString())
-        wire.why = why->asString();
-    if (const JSONValue* picks = json.find("picks"); picks != nullptr && picks->isArray()) {
-        for (const JSONValue& pick : picks->asArray()) {
-            Result<double> start = number(pick, "source_start_ms");
-            Result<double> end = number(pick, "source_end_ms");
-            if (!pick.isObject() || !start || !end)
-                continue;
-            VariantWire::Pick out{textOr(pick, "clip"), *start, *end, std::nullopt};
-            if (const JSONValue* note = pick.find("note"); note != nullptr && note->isString())
-                out.note = note->asString();
-            wire.picks.push_back(std::move(out));
-        }
+    Result<std::string> title = required<std::string>(json, "title", decoder);
+    Result<std::optional<std::string>> angle = optionalText(json, "angle", decoder);
+    Result<std::optional<std::string>> why = optionalText(json, "why", decoder);
+    if (!title)
+        return title.error();
+    if (!angle)
+        return angle.error();
+    if (!why)
+        return why.error();
+    const JSONValue* picks = json.find("picks");
+    if (picks == nullptr)
+        return missingKey("picks");
+    if (!picks->isArray())
+        return typeMismatch("Array<VariantWire.Pick>", *picks);
+    VariantWire wire{std::move(*title), std::move(*angle), std::move(*why), {}};
+    for (std::size_t i = 0; i < picks->asArray().size(); ++i) {
+        Result<Pick> pick = Pick::read(picks->asArray()[i]);
+        if (!pick)
+            return Error::invalidInput("picks[" + std::to_string(i) + "]: " + pick.error().message);
+        wire.picks.push_back(std::move(*pick));
     }
     return wire;
 }
 
-JSONValue JSONCoding<VariantWire>::encode(const VariantWire& wire) {
-    JSONValue::Object out;
-    out["title"] = wire.title;
-    if (wire.angle)
-        out["angle"] = *wire.angle;
-    if (wire.why)
-        out["why"] = *wire.why;
-    JSONValue::Array picks;
-    for (const VariantWire::Pick& pick : wire.picks) {
-        JSONValue::Object p;
-        p["clip"] = pick.clip;
-        p["source_start_ms"] = pick.sourceStartMS;
-        p["source_end_ms"] = pick.sourceEndMS;
-        if (pick.note)
-            p["note"] = *pick.note;
-        picks.push_back(std::move(p));
+Result<std::vector<VariantWire>> VariantWire::readAnswer(const JSONValue& json) {
+    if (!json.isArray())
+        return Error::invalidInput("คำตอบของ AI อ่านไม่ได้: ต้องเป็นรายการ (JSON array) ของคลิปย่อย");
+    std::vector<VariantWire> answer;
+    for (std::size_t i = 0; i < json.asArray().size(); ++i) {
+        Result<VariantWire> wire = read(json.asArray()[i]);
+        if (!wire)
+            return Error::invalidInput("คำตอบของ AI อ่านไม่ได้: คลิปย่อยลำดับที่ " + std::to_string(i + 1) + " — " +
+                                       wire.error().message);
+        answer.push_back(std::move(*wire));
     }
-    out["picks"] = std::move(picks);
-    return out;
+    return answer;
 }
 
 } // namespace rediv

@@ -13,6 +13,7 @@
 #include "project/project_date_json.h"
 #include "timeline/timeline_document.h"
 #include "project/rediv_mode.h"
+#include "recipes/edit_recipe.h"
 
 namespace rediv {
 
@@ -21,15 +22,15 @@ namespace rediv {
 // its default, a bad value its fallback with an issue line, and what cannot
 // be read is held in `unreadable` and written back on the next save.
 //
-// The edit recipe and the word-set choice are records of other areas; until
-// they are part of the core they are held here as the JSON they were read as
-// and written back unchanged.
+// The word-set choice is a record of another area; until it is part of the
+// core it is held here as the JSON it was read as and written back unchanged.
 struct RedivProjectFile {
     std::int64_t version = 1;
     std::vector<std::string> clipPaths;
     std::vector<std::string> excludedPaths;
-    // The edit recipe's JSON object; the empty object is the default recipe.
-    JSONValue recipe = JSONValue::object();
+    // A recipe that does not read is the default one here; its JSON is held
+    // in `unreadable` and written back for as long as the recipe stays the default.
+    EditRecipe recipe;
     std::optional<std::string> analyzeSessionID;
     std::optional<std::string> cutSessionID;
     std::optional<std::string> brollSessionID;

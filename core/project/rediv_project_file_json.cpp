@@ -8,10 +8,8 @@ namespace {
 
 using Keys = std::array<std::string_view, 20>;
 
-// Checks for the held records' JSON forms: what their own readers refuse as
-// a whole. Everything else inside them is kept as read.
-bool isObject(const JSONValue& json) { return json.isObject(); }
-
+// The word-set choice's check: what its own reader refuses as a whole.
+// Everything else inside it is kept as read.
 bool isWordSets(const JSONValue& json) {
     if (!json.isObject())
         return false;
@@ -102,7 +100,7 @@ Result<RedivProjectFile> JSONCoding<RedivProjectFile>::decode(const JSONValue& j
     file.clipPaths = decodeLossyArray<std::string>(json, "clipPaths", held, decoder).value_or(std::vector<std::string>{});
     file.excludedPaths =
         decodeLossyArray<std::string>(json, "excludedPaths", held, decoder).value_or(std::vector<std::string>{});
-    file.recipe = readHeld(json, "recipe", "EditRecipe", isObject, held, decoder).value_or(JSONValue::object());
+    file.recipe = decodeForgiving<EditRecipe>(json, "recipe", EditRecipe::defaults(), held, decoder);
     file.analyzeSessionID = decodeOr<std::optional<std::string>>(json, "analyzeSessionID", std::nullopt, decoder);
     file.cutSessionID = decodeOr<std::optional<std::string>>(json, "cutSessionID", std::nullopt, decoder);
     file.brollSessionID = decodeOr<std::optional<std::string>>(json, "brollSessionID", std::nullopt, decoder);
@@ -155,9 +153,9 @@ JSONValue JSONCoding<RedivProjectFile>::encode(const RedivProjectFile& file) {
     encodeMerged<std::string>(out, "clipPaths", file.clipPaths, held.preserved("clipPaths"));
     encodeMerged<std::string>(out, "excludedPaths", file.excludedPaths, held.preserved("excludedPaths"));
     auto keptRecipe = held.values.find("recipe");
-    bool recipeIsDefault = file.recipe.isObject() && file.recipe.asObject().empty();
-    out.insert_or_assign("recipe", keptRecipe != held.values.end() && recipeIsDefault ? keptRecipe->second
-                                                                                       : file.recipe);
+    out.insert_or_assign("recipe", keptRecipe != held.values.end() && file.recipe == EditRecipe::defaults()
+                                       ? keptRecipe->second
+                                       : JSONCoding<EditRecipe>::encode(file.recipe));
     encodeFieldIfPresent(out, "analyzeSessionID", file.analyzeSessionID);
     encodeFieldIfPresent(out, "cutSessionID", file.cutSessionID);
     encodeFieldIfPresent(out, "brollSessionID", file.brollSessionID);

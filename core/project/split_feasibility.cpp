@@ -21,21 +21,6 @@ constexpr ModeText kModes[] = {
 
 const ModeText& textOf(SplitMode mode) { return kModes[static_cast<int>(mode)]; }
 
-std::optional<std::int64_t> integerOf(const JSONValue& recipe, std::string_view key) {
-    const JSONValue* value = recipe.find(key);
-    if (value == nullptr || !value->isNumber() || !std::isfinite(value->asNumber()))
-        return std::nullopt;
-    return saturatingCast<std::int64_t>(value->asNumber());
-}
-
-// Whole seconds as the recipe pages show a length ("45 วินาที", "1:30 นาที").
-std::string lengthLabel(std::int64_t seconds) {
-    if (seconds < 60)
-        return std::to_string(seconds) + " วินาที";
-    std::string secs = std::to_string(seconds % 60);
-    return std::to_string(seconds / 60) + ":" + (secs.size() < 2 ? "0" : "") + secs + " นาที";
-}
-
 std::int64_t roundHalfAway(double value) { return saturatingRound<std::int64_t>(value); }
 
 } // namespace
@@ -67,16 +52,16 @@ std::pair<double, bool> content(const std::filesystem::path& contextFile, const 
     return {sum, false};
 }
 
-double minClipSeconds(const JSONValue& recipe) {
-    std::optional<std::int64_t> target = integerOf(recipe, "targetSeconds");
+double minClipSeconds(const EditRecipe& recipe) {
+    std::optional<std::int64_t> target = recipe.targetSeconds;
     if (!target)
         return 15;
-    std::int64_t tolerance = std::max<std::int64_t>(integerOf(recipe, "targetToleranceSeconds").value_or(0), 0);
+    std::int64_t tolerance = std::max<std::int64_t>(recipe.targetToleranceSeconds, 0);
     // In doubles: a stored target near the integer range must not overflow.
     return std::max(static_cast<double>(*target) - static_cast<double>(tolerance), 5.0);
 }
 
-Check check(std::int64_t count, double contentSeconds, bool fromSpeech, const JSONValue& recipe, SplitMode mode) {
+Check check(std::int64_t count, double contentSeconds, bool fromSpeech, const EditRecipe& recipe, SplitMode mode) {
     double minimum = minClipSeconds(recipe);
     double content = std::isfinite(contentSeconds) && contentSeconds >= 0 ? contentSeconds : 0;
     auto fits = saturatingCast<std::int64_t>(std::floor(content / minimum));
@@ -107,7 +92,7 @@ std::optional<std::string> Check::note() const {
     if (ok())
         return std::nullopt;
     std::string lead = fromSpeech ? "เนื้อพูดในฟุตเทจราว" : "ฟุตเทจยาวราว";
-    std::string length = lengthLabel(roundHalfAway(minClipSeconds));
+    std::string length = EditRecipe::lengthLabel(roundHalfAway(minClipSeconds));
     std::string out = lead + " " + RedivFormat::duration(contentSeconds);
     if (mode == SplitMode::versions && fits <= 0)
         return out + " · สั้นกว่าความยาวต่อเวอร์ชัน " + length + " — ลดความยาวต่อคลิป";

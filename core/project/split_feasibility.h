@@ -10,6 +10,7 @@
 
 #include "base/json_value.h"
 #include "project/clip_variant.h"
+#include "recipes/edit_recipe.h"
 
 namespace rediv {
 
@@ -54,9 +55,9 @@ struct Check {
 // Usable content: the speech measured from the analysis context, or the sum
 // of the clips' durations when there is none.
 std::pair<double, bool> content(const std::filesystem::path& contextFile, const std::vector<ClipEntry>& clips);
-// From the recipe's JSON: 15 s without a target, else max(target − max(tolerance, 0), 5).
-double minClipSeconds(const JSONValue& recipe);
-Check check(std::int64_t count, double contentSeconds, bool fromSpeech, const JSONValue& recipe,
+// From the recipe: 15 s without a target, else max(target − max(tolerance, 0), 5).
+double minClipSeconds(const EditRecipe& recipe);
+Check check(std::int64_t count, double contentSeconds, bool fromSpeech, const EditRecipe& recipe,
             SplitMode mode = SplitMode::topics);
 
 } // namespace SplitFeasibility

@@ -5,6 +5,7 @@
 
 #include "base/rediv_format.h"
 #include "base/url.h"
+#include "layers/row_placement.h"
 #include "project/atomic_file.h"
 #include "project/file_io.h"
 #include "project/locked_project.h"
@@ -13,27 +14,6 @@
 
 namespace rediv {
 namespace fs = std::filesystem;
-
-std::string VariantCarryReport::summary() const {
-    std::vector<std::string> parts;
-    auto add = [&](std::int64_t count, const std::string& head, const std::string& tail = "") {
-        if (count > 0)
-            parts.push_back(head + std::to_string(count) + tail);
-    };
-    add(titles, "ไตเติล ");
-    add(stickersAndImages, "ตัวหนังสือ/สติกเกอร์ ");
-    add(effects, "เอฟเฟกต์ ");
-    add(sounds, "เสียงประกอบ ");
-    add(broll, "ภาพแทรก ");
-    add(voiceClips, "เสียงพูดที่ปรับแล้ว ", " คลิป");
-    add(colors, "สีของช็อต ", " ช็อต");
-    if (parts.empty())
-        return "ไม่มีอะไรตรงช่วงที่คลิปนี้ใช้";
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        out += (i > 0 ? " · " : "") + parts[i];
-    return out;
-}
 
 namespace VariantStore {
 namespace {
@@ -45,11 +25,7 @@ bool isVariantSource(const RedivProjectFile& file) { return file.timelineSource 
 
 bool hasLength(const std::optional<TimelineDocument>& document) { return document && document->duration() > 0; }
 
-bool captionsOn(const JSONValue& recipe) {
-    const JSONValue* captions = recipe.find("captions");
-    const JSONValue* enabled = captions != nullptr ? captions->find("enabled") : nullptr;
-    return enabled != nullptr && enabled->isBool() && enabled->asBool();
-}
+bool captionsOn(const EditRecipe& recipe) { return recipe.captions.enabled; }
 
 bool holdsCaption(const TimelineDocument& document) {
     return std::any_of(document.overlays.begin(), document.overlays.end(), [](const OverlayItem& overlay) {
@@ -86,11 +62,6 @@ std::int64_t roundMS(double value) {
         return 0;
     return static_cast<std::int64_t>(std::round(value));
 }
-
-// FIXME: carrying the main edit's finishing onto a variant belongs to the
-// variants' own area; until it is part of the core nothing is carried and
-// the report counts nothing.
-bool carryAvailable() { return false; }
 
 } // namespace
 
@@ -228,14 +199,21 @@ Refused<std::string> open(const UUID& id, RedivProjectFile& file, const fs::path
     ClipVariant& variant = (*file.variants)[at];
     std::optional<std::string> report;
     if (hasLength(variant.edited)) {
-        // With a main edit, an untouched build would take over its finishing
-        // here; until that carry is part of the core the variant waits for it
-        // (`enrichedAt` stays unset). Without a main edit there is nothing to
-        // carry, and the variant counts as enriched from now on.
-        if (!variant.enrichedAt && (!main || carryAvailable()))
+        // A build stored before the main edit's finishing could be carried
+        // takes it over on its first opening, unless the user changed it.
+        if (!variant.enrichedAt && main && VariantEnrich::isUntouchedBuild(*variant.edited, resolvedPicks(variant, file))) {
+            TimelineDocument document = *variant.edited;
+            VariantEnrich::Report carried = VariantEnrich::enrich(document, *main);
+            document.relayout();
+            variant.edited = std::move(document);
             variant.enrichedAt = now;
+            variant.needsCaptions = captionsOn(file.recipe) && !holdsCaption(*variant.edited);
+            report = RedivFormat::duration(variant.edited->duration()) + " · ยกมาจากผลตัดหลัก: " + carried.summary();
+        } else if (!variant.enrichedAt) {
+            variant.enrichedAt = now;
+        }
     } else {
-        std::optional<VariantCarryReport> carried = freeze(variant, file, main, dir, now);
+        std::optional<VariantEnrich::Report> carried = freeze(variant, file, main, dir, now);
         if (!carried)
             return failOpen();
         report = std::to_string(variant.picks.size()) + " ท่อน · " + RedivFormat::duration(variant.edited->duration()) +
@@ -374,7 +352,7 @@ std::vector<ResolvedPick> resolvedPicks(const ClipVariant& variant, const RedivP
     return out;
 }
 
-std::optional<std::pair<TimelineDocument, VariantCarryReport>> build(const ClipVariant& variant,
+std::optional<std::pair<TimelineDocument, VariantEnrich::Report>> build(const ClipVariant& variant,
                                                                       const RedivProjectFile& file,
                                                                       const std::optional<TimelineDocument>& main,
                                                                       const FileExists& exists) {
@@ -399,25 +377,26 @@ std::optional<std::pair<TimelineDocument, VariantCarryReport>> build(const ClipV
         return std::nullopt;
     TimelineDocument document;
     document.tracks.push_back(std::move(track));
-    std::string aspect;
-    if (const JSONValue* value = file.recipe.find("aspect"); value != nullptr && value->isString())
-        aspect = value->asString();
-    document.renderSize = aspect == "16:9" ? RenderSize{1920, 1080}
-                          : aspect == "1:1" ? RenderSize{1080, 1080}
-                                            : RenderSize{1080, 1920};
-    if (const JSONValue* rate = file.recipe.find("frameRate"); rate != nullptr && rate->isNumber()) {
-        document.frameRate = rate->asNumber();
+    document.renderSize = file.recipe.aspect == RedivAspect::wide     ? RenderSize{1920, 1080}
+                          : file.recipe.aspect == RedivAspect::square ? RenderSize{1080, 1080}
+                                                                      : RenderSize{1080, 1920};
+    if (file.recipe.frameRate) {
+        document.frameRate = *file.recipe.frameRate;
         document.frameRateIsExplicit = true;
     } else {
         document.frameRate = 30;
         document.frameRateIsExplicit = false;
     }
     document.relayout();
-    (void)main; // FIXME: carry the main edit's finishing once the carry is part of the core.
-    return std::pair{std::move(document), VariantCarryReport{}};
+    VariantEnrich::Report carried;
+    if (main) {
+        carried = VariantEnrich::enrich(document, *main);
+        document.relayout();
+    }
+    return std::pair{std::move(document), carried};
 }
 
-std::optional<VariantCarryReport> freeze(ClipVariant& variant, const RedivProjectFile& file,
+std::optional<VariantEnrich::Report> freeze(ClipVariant& variant, const RedivProjectFile& file,
                                          const std::optional<TimelineDocument>& main, const fs::path& dir,
                                          ProjectDate now) {
     auto built = build(variant, file, main);
@@ -430,8 +409,11 @@ std::optional<VariantCarryReport> freeze(ClipVariant& variant, const RedivProjec
             variant.needsCaptions = true;
         } else {
             std::vector<OverlayItem> items = captionItems(document, dir, file.recipe);
-            for (OverlayItem& item : items)
-                document.overlays.push_back(std::move(item));
+            if (!items.empty()) {
+                for (OverlayItem& item : items)
+                    document.overlays.push_back(std::move(item));
+                (void)assignUnplacedItems(document);
+            }
         }
     }
     variant.edited = std::move(document);
@@ -440,7 +422,7 @@ std::optional<VariantCarryReport> freeze(ClipVariant& variant, const RedivProjec
     return built->second;
 }
 
-std::vector<OverlayItem> captionItems(const TimelineDocument& document, const fs::path& dir, const JSONValue& recipe) {
+std::vector<OverlayItem> captionItems(const TimelineDocument& document, const fs::path& dir, const EditRecipe& recipe) {
     (void)recipe;
     std::optional<std::size_t> primary = primaryTrack(document);
     if (!primary)
@@ -493,6 +475,7 @@ Refused<std::int64_t> finishCaptions(const UUID& id, RedivProjectFile& file, con
     auto count = static_cast<std::int64_t>(items.size());
     for (OverlayItem& item : items)
         variant.edited->overlays.push_back(std::move(item));
+    (void)assignUnplacedItems(*variant.edited);
     if (wasOpen)
         file.timeline = variant.edited;
     return count;

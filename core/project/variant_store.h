@@ -14,17 +14,10 @@
 #include "project/clip_variant.h"
 #include "project/project_date.h"
 #include "project/rediv_project_file.h"
+#include "recipes/edit_recipe.h"
+#include "recipes/variant_enrich.h"
 
 namespace rediv {
-
-// What carrying the main edit's finishing onto a variant brought over.
-struct VariantCarryReport {
-    std::int64_t titles = 0, stickersAndImages = 0, effects = 0, sounds = 0, broll = 0, voiceClips = 0, colors = 0;
-
-    // "ไตเติล 2 · สีของช็อต 3 ช็อต", or "ไม่มีอะไรตรงช่วงที่คลิปนี้ใช้" when nothing came over.
-    std::string summary() const;
-    friend bool operator==(const VariantCarryReport&, const VariantCarryReport&) = default;
-};
 
 // Sub-clip variants kept inside project.json, and which timeline is open: the
 // main edit or one variant's own timeline. Every change runs inside `mutate`,
@@ -55,12 +48,7 @@ struct Applied {
 };
 
 // One source range resolved to a clip file.
-struct ResolvedPick {
-    std::filesystem::path url;
-    double start = 0;
-    double duration = 0;
-    friend bool operator==(const ResolvedPick&, const ResolvedPick&) = default;
-};
+using ResolvedPick = VariantEnrich::Pick;
 
 using RawTimeline = std::function<std::optional<TimelineDocument>()>;
 using FileExists = std::function<bool(const std::filesystem::path&)>;
@@ -109,15 +97,15 @@ void backupTimeline(const TimelineDocument& timeline, const std::filesystem::pat
 std::optional<std::filesystem::path> clipURL(const std::string& name, const RedivProjectFile& file,
                                              const FileExists& exists = {});
 std::vector<ResolvedPick> resolvedPicks(const ClipVariant& variant, const RedivProjectFile& file);
-std::optional<std::pair<TimelineDocument, VariantCarryReport>> build(const ClipVariant& variant,
+std::optional<std::pair<TimelineDocument, VariantEnrich::Report>> build(const ClipVariant& variant,
                                                                       const RedivProjectFile& file,
                                                                       const std::optional<TimelineDocument>& main,
                                                                       const FileExists& exists = {});
-std::optional<VariantCarryReport> freeze(ClipVariant& variant, const RedivProjectFile& file,
+std::optional<VariantEnrich::Report> freeze(ClipVariant& variant, const RedivProjectFile& file,
                                          const std::optional<TimelineDocument>& main,
                                          const std::filesystem::path& dir, ProjectDate now = projectNow());
 std::vector<OverlayItem> captionItems(const TimelineDocument& document, const std::filesystem::path& dir,
-                                    const JSONValue& recipe);
+                                      const EditRecipe& recipe);
 std::map<std::string, std::filesystem::path> clipsNeedingWords(const TimelineDocument& document,
                                                                const std::filesystem::path& dir);
 Refused<std::int64_t> finishCaptions(const UUID& id, RedivProjectFile& file, const std::filesystem::path& dir);

@@ -11,7 +11,7 @@
 #include "base/uuid.h"
 #include "platform/environment_map.h"
 #include "project/clip_variant.h"
-#include "project/edit_recipe.h"
+#include "recipes/edit_recipe.h"
 #include "project/rediv_mode.h"
 #include "timeline/timeline_document.h"
 

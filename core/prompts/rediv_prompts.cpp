@@ -19,25 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct StyleSkill {
-    std::string_view skill;
-    std::string_view brief;
-};
-
-StyleSkill styleRow(ClipStyle style) {
-    switch (style.value()) {
-    case ClipStyle::food:
-        return {"vazufoodskill", "จังหวะตัดและไตเติลจากคลิปอาหารจริง 146 คลิป — เร่งจังหวะช่วงกิน ไล่ช็อตให้น่าหิว"};
-    case ClipStyle::tutorial:
-        return {"rividirorevividad", "ซูมจอที่อ่านไม่ออกให้ชัด แบ่งเป็นขั้นตอน เก็บช่วงอธิบายยาวไว้"};
-    case ClipStyle::natural:
-        return {"rozararudaz-ududed",
-                "ดึง hook ขึ้นหน้า ความถี่การตัดลาดลงเรื่อยๆ ปล่อยช็อตยาวท้ายคลิป ไม่ให้เหมือนโฆษณา"};
-    case ClipStyle::general: break;
-    }
-    return {"do40-clean-cut", "ตัดคำผิด/ช่วงเงียบออก เรียงตามลำดับเดิม ไม่ตีความเนื้อหา"};
-}
-
 std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 } // namespace
@@ -108,8 +89,7 @@ std::string RedivPrompts::skillOrBrief(std::string_view name, const fs::path& ki
 }
 
 std::string RedivPrompts::styleSkill(ClipStyle style, const fs::path& kitRoot) {
-    const StyleSkill row = styleRow(style);
-    return skillOrBrief(row.skill, kitRoot, row.brief);
+    return skillOrBrief(skillName(style), kitRoot, explanation(style));
 }
 
 std::string RedivPrompts::cutStyleSkill(const EditRecipe& recipe, const fs::path& kitRoot) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "project/edit_recipe.h"
+#include "recipes/edit_recipe.h"
 #include "runtime/house_scripts.h"
 
 namespace rediv {

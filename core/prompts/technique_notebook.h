@@ -9,7 +9,7 @@
 
 #include "base/result.h"
 #include "base/uuid.h"
-#include "project/edit_recipe.h"
+#include "recipes/edit_recipe.h"
 
 namespace rediv {
 

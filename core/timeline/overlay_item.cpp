@@ -6,14 +6,13 @@
 #include <cmath>
 
 #include "base/url.h"
+#include "timeline/word_grow_scale.h"
 
 namespace rediv {
 
 namespace {
 
 constexpr std::array<std::string_view, 7> kImageExtensions{"png", "jpg", "jpeg", "heic", "gif", "tiff", "webp"};
-
-constexpr double kDefaultGrowScale = 1.25;
 
 std::optional<double> tinyAsNone(double value) {
     if (!std::isfinite(value) || std::fabs(value) < 0.001)
@@ -82,15 +81,11 @@ void OverlayItem::setRotationDegrees(double degrees) { rotation = normalRotation
 void OverlayItem::setLetterSpacingValue(double value) { letterSpacing = tinyAsNone(value); }
 void OverlayItem::setLineGapValue(double value) { lineGap = tinyAsNone(value); }
 
-double OverlayItem::wordGrowScaleValue() const {
-    if (!wordGrowScale || !std::isfinite(*wordGrowScale))
-        return kDefaultGrowScale;
-    return std::clamp(*wordGrowScale, 1.1, 1.5);
-}
+double OverlayItem::wordGrowScaleValue() const { return WordGrow::clamp(wordGrowScale.value_or(WordGrow::defaultScale)); }
 
 void OverlayItem::setWordGrowScaleValue(double value) {
-    const double clamped = std::clamp(std::isfinite(value) ? value : kDefaultGrowScale, 1.1, 1.5);
-    if (std::fabs(clamped - kDefaultGrowScale) < 0.001)
+    const double clamped = WordGrow::clamp(value);
+    if (std::fabs(clamped - WordGrow::defaultScale) < 0.001)
         wordGrowScale.reset();
     else
         wordGrowScale = clamped;

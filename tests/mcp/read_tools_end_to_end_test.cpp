@@ -127,7 +127,12 @@ TEST_F(ReadToolsEndToEnd, DescribesAProjectAndItsSavedTimeline) {
               R"({"kind":"primaryVideo","segments":1}]})");
     EXPECT_EQ(clean.find("createdAt")->asString(), "2025-12-31T09:00:00Z");
     EXPECT_FALSE(clean.find("hasMainTimeline")->asBool());
-    EXPECT_EQ(MCPJSONOps::line(*clean.find("recipe")), R"({"style":"ทั่วไป"})");
+    // The stored recipe as the project reads it: every key it writes, no target (none was stored).
+    const MCPJSON& recipe = *clean.find("recipe");
+    EXPECT_EQ(recipe.find("style")->asString(), "ทั่วไป");
+    EXPECT_EQ(recipe.find("styleSetBy")->asString(), "user");
+    EXPECT_EQ(recipe.find("targetSeconds"), nullptr);
+    EXPECT_EQ(recipe.asObject().size(), 20u);
     EXPECT_EQ(clean.find("decodeIssues"), nullptr);
     const MCPJSON& broken = structured(replies[1]);
     ASSERT_TRUE(broken.find("decodeIssues"));

@@ -66,7 +66,8 @@ struct Source {
         RedivProjectFile file;
         file.name = "ขายครีม";
         file.clipPaths = {"/v/take1.mp4"};
-        file.recipe = *parseJSON(R"({"aspect":"9:16"})");
+        file.recipe.aspect = RedivAspect::wide;
+        file.recipe.brief = "ขายครีม";
         file.timeline = TimelineDocument{};
         file.lastPhase = "cut";
         EXPECT_TRUE(ProjectRepository::save(file, dir).ok());
@@ -108,7 +109,8 @@ TEST(ProjectDuplicate, CopiesAnalysisRewritesPathsAndLeavesAMarker) {
     ASSERT_OK(copy);
     EXPECT_EQ(copy->file.name, "ขายครีม (ตัดใหม่ 1)");
     EXPECT_EQ(copy->file.lastPhase, "review");
-    EXPECT_EQ(copy->file.recipe, *parseJSON(R"({"aspect":"9:16"})"));
+    EXPECT_EQ(copy->file.recipe.aspect, RedivAspect::wide);
+    EXPECT_EQ(copy->file.recipe.brief, "ขายครีม");
     EXPECT_FALSE(copy->file.timeline);
     EXPECT_EQ(copy->file.createdAt, now);
 

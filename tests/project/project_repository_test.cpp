@@ -63,6 +63,27 @@ TEST(ProjectRepository, SaveWritesPrettySortedEscapedAndUnchanged) {
     EXPECT_NE(text.find("\"updatedAt\": \"1970-01-01T00:00:00Z\""), std::string::npos);
 }
 
+// A recipe this version cannot read stays in the file as it was, through any
+// number of saves, while the project works with the default recipe.
+TEST(ProjectRepository, UnreadableRecipeSurvivesSavesByteForByte) {
+    test::TempDir dir;
+    const std::string recipe = R"({"brief":"ครีมกันแดด \u2014 ขายดี","captions":{"fontPct":"7.5"},"futureKey":[1,2.50]})";
+    test::writeFile(dir / "project.json", R"({"version":1,"clipPaths":[],"recipe":)" + recipe + "}");
+    Result<PeekedProject> peeked = ProjectRepository::peek(dir.path());
+    ASSERT_OK(peeked);
+    EXPECT_EQ(peeked->issues,
+              (std::vector<std::string>{"recipe: unreadable EditRecipe \xE2\x80\x94 using the default, original kept"}));
+    EXPECT_EQ(peeked->file.recipe, EditRecipe::defaults());
+    ASSERT_OK(ProjectRepository::save(peeked->file, dir.path()));
+    const std::string once = test::readFile(dir / "project.json");
+    Result<PeekedProject> again = ProjectRepository::peek(dir.path());
+    ASSERT_OK(again);
+    EXPECT_EQ(again->issues.size(), 1u);
+    ASSERT_OK(ProjectRepository::save(again->file, dir.path()));
+    EXPECT_EQ(test::readFile(dir / "project.json"), once);
+    EXPECT_EQ(*parseJSON(once)->find("recipe"), *parseJSON(recipe));
+}
+
 TEST(ProjectRepository, NaNTakesThePreviousFilesNumberAtThePath) {
     test::TempDir dir;
     ASSERT_OK(ProjectRepository::save(withSegment(1.5, 2, 0.5), dir.path()));

@@ -32,8 +32,12 @@ TEST(RedivProjectFile, EmptyObjectReadsDefaultsAndWritesTheSixKeys) {
     Decoded read = decode("{}");
     EXPECT_TRUE(read.issues.empty());
     EXPECT_EQ(read.file, RedivProjectFile{});
-    EXPECT_EQ(written(read.file), json(R"({"clipPaths":[],"excludedPaths":[],"lastPhase":"","recipe":{},
-        "updatedAt":"1970-01-01T00:00:00Z","version":1})"));
+    // A missing recipe is the default one, written whole (its 21 keys).
+    JSONValue expected = json(R"({"clipPaths":[],"excludedPaths":[],"lastPhase":"",
+        "updatedAt":"1970-01-01T00:00:00Z","version":1})");
+    expected["recipe"] = JSONCoding<EditRecipe>::encode(EditRecipe::defaults());
+    EXPECT_EQ(written(read.file), expected);
+    EXPECT_EQ(written(read.file).find("recipe")->asObject().size(), 21u);
 }
 
 // One damaged value per row: the exact issue line, and what the next save
@@ -54,6 +58,9 @@ const std::vector<DamageCase> kDamage = {
      {"clipPaths[1]: unreadable String" + kDash + "kept as-is, not shown"}, "clipPaths", R"(["/a.mp4",7,"/b.mp4"])"},
     {"RecipeNotAnObject", R"({"recipe":[1,2]})",
      {"recipe: unreadable EditRecipe" + kDash + "using the default, original kept"}, "recipe", "[1,2]"},
+    {"RecipeStrictKeyAsText", R"({"recipe":{"targetSeconds":"60","brief":"ขาย"}})",
+     {"recipe: unreadable EditRecipe" + kDash + "using the default, original kept"}, "recipe",
+     R"({"targetSeconds":"60","brief":"ขาย"})"},
     {"SessionAsNumber", R"({"cutSessionID":5})", {"cutSessionID: unreadable Optional<String>" + kDash + "using nil"},
      "cutSessionID", std::nullopt},
     {"LastPhaseAsBool", R"({"lastPhase":true})", {"lastPhase: unreadable String" + kDash + "using "}, "lastPhase",
@@ -184,8 +191,9 @@ TEST(RedivProjectFile, HeldElementsKeepTheirPlaceAroundNewOnes) {
 TEST(RedivProjectFile, HeldRecipeStaysUntilARealRecipeIsSet) {
     Decoded read = decode(R"({"recipe":"odd"})");
     EXPECT_EQ(*written(read.file).find("recipe"), JSONValue("odd"));
-    read.file.recipe = json(R"({"aspect":"9:16"})");
-    EXPECT_EQ(*written(read.file).find("recipe"), json(R"({"aspect":"9:16"})"));
+    read.file.recipe.aspect = RedivAspect::wide;
+    EXPECT_EQ(*written(read.file).find("recipe"), JSONCoding<EditRecipe>::encode(read.file.recipe));
+    EXPECT_EQ(*written(read.file).find("recipe")->find("aspect"), JSONValue("16:9"));
 }
 
 TEST(RedivProjectFile, HeldTimelineAndModeGiveWayToNewValues) {
@@ -251,7 +259,8 @@ TEST(RedivProjectFile, FullRecordRoundTrips) {
     RedivProjectFile file;
     file.clipPaths = {"/home/ผู้ใช้/คลิป 1.mp4"};
     file.excludedPaths = {"/x.mov"};
-    file.recipe = json(R"({"aspect":"9:16","captions":{"enabled":true}})");
+    file.recipe.aspect = RedivAspect::square;
+    file.recipe.captions.enabled = false;
     file.analyzeSessionID = "a1";
     file.lastPhase = "review";
     file.updatedAt = *parseISODate("2026-12-17T08:00:00Z");

@@ -5,7 +5,15 @@
 namespace rediv {
 namespace {
 
-JSONValue recipe(const std::string& text = "{}") { return *parseJSON(text); }
+// A stored recipe: without "targetSeconds" it has no target.
+EditRecipe recipe(const std::string& text = "{}") { return *JSONCoding<EditRecipe>::decode(*parseJSON(text), {}); }
+
+EditRecipe targeting(std::int64_t target, std::int64_t tolerance = 0) {
+    EditRecipe out;
+    out.targetSeconds = target;
+    out.targetToleranceSeconds = tolerance;
+    return out;
+}
 
 VariantPick pick(const std::string& clip, double startS, double endS) {
     return VariantPick{UUID::random(), clip, startS * 1000, endS * 1000, ""};
@@ -27,8 +35,11 @@ TEST(SplitFeasibility, MinimumLength) {
 
 // Stored numbers at the ends of the range saturate instead of overflowing.
 TEST(SplitFeasibility, ExtremeStoredNumbersSaturate) {
-    EXPECT_EQ(SplitFeasibility::minClipSeconds(recipe(R"({"targetSeconds":-1e300,"targetToleranceSeconds":10})")), 5);
-    auto huge = SplitFeasibility::check(3, 100, false, recipe(R"({"targetSeconds":1e300})"));
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(SplitFeasibility::minClipSeconds(targeting(kMin, 10)), 5);
+    EXPECT_EQ(SplitFeasibility::minClipSeconds(targeting(kMin, kMax)), 5);
+    auto huge = SplitFeasibility::check(3, 100, false, targeting(kMax));
     EXPECT_TRUE(huge.impossible());
     EXPECT_TRUE(huge.note().has_value());
     auto many = SplitFeasibility::check(3, 1e300, false, recipe());
@@ -55,7 +66,7 @@ TEST(SplitFeasibility, TopicsThatFitAndThatFallShort) {
 }
 
 TEST(SplitFeasibility, VersionsNeedOnlyOneLength) {
-    JSONValue thirty = recipe(R"({"targetSeconds":30,"targetToleranceSeconds":0})");
+    EditRecipe thirty = recipe(R"({"targetSeconds":30,"targetToleranceSeconds":0})");
     auto four = SplitFeasibility::check(4, 35, false, thirty, SplitMode::versions);
     EXPECT_EQ(four.fits, 4);
     EXPECT_TRUE(four.ok());

@@ -58,7 +58,8 @@ TEST(VariantStore, ClipNamesResolveWithOrWithoutExtensionInAnyCase) {
 
 TEST(VariantStore, BuildLaysResolvedPicksEndToEnd) {
     Project p;
-    p.file.recipe = *parseJSON(R"({"aspect":"16:9","frameRate":25})");
+    p.file.recipe.aspect = RedivAspect::wide;
+    p.file.recipe.frameRate = 25;
     ClipVariant variant = proposal("ก", {{"take1", 1000, 3000}, {"missing", 0, 5000}, {"take2", 4000, 3000}}).model();
     variant.picks[0].note = "เปิดเรื่อง";
     auto built = VS::build(variant, p.file, std::nullopt);
@@ -110,22 +111,64 @@ TEST(VariantStore, OpenWriteAndGoBackToTheMainEdit) {
     EXPECT_TRUE(VS::write(edited, p.file, id));
 }
 
-TEST(VariantStore, FirstOpenMarksEnrichedOnlyWhenThereIsNoMainEditToCarry) {
+// A variant stored as the bare build of its picks, before the main edit's
+// finishing was carried onto it.
+ClipVariant storedBareBuild(Project& p) {
+    ClipVariant variant = proposal("หนึ่ง", {{"take1", 0, 10000}}).model();
+    variant.edited = VS::build(variant, p.file, std::nullopt)->first;
+    variant.handEdited = false;
+    p.file.variants = std::vector<ClipVariant>{variant};
+    return variant;
+}
+
+TEST(VariantStore, OpeningAnUntouchedBuildCarriesTheMainEditsFinishing) {
     Project p;
-    VS::apply({proposal("หนึ่ง", {{"take1", 0, 10000}})}, false, p.file, p.dir.path());
-    UUID id = p.file.variants->at(0).id;
+    OverlayItem title = OverlayItem::makeText("เปิดเรื่อง", 1, 3);
+    title.linkedToMain = false;
+    p.file.timeline->overlays.push_back(title);
+    p.main = *p.file.timeline;
+    ClipVariant variant = storedBareBuild(p);
     ProjectDate now = ProjectDate(std::chrono::seconds(1'800'000'000));
-    // A main edit is there: its finishing is still to be carried over, so the
-    // variant is not marked as enriched yet.
-    p.file.variants->at(0).enrichedAt.reset();
-    ASSERT_TRUE(std::holds_alternative<std::string>(VS::open(id, p.file, p.dir.path(), now)));
-    EXPECT_FALSE(p.file.variants->at(0).enrichedAt);
-    // No main edit: nothing to carry, enriched from now on.
-    VS::openMain(p.file);
-    p.file.timeline.reset();
-    p.file.timelineSource.reset();
-    ASSERT_TRUE(std::holds_alternative<std::string>(VS::open(id, p.file, p.dir.path(), now)));
+    auto line = VS::open(variant.id, p.file, p.dir.path(), now);
+    ASSERT_TRUE(std::holds_alternative<std::string>(line));
+    EXPECT_EQ(std::get<std::string>(line), "10 วินาที · ยกมาจากผลตัดหลัก: ไตเติล 1");
+    const ClipVariant& opened = p.file.variants->at(0);
+    EXPECT_EQ(opened.enrichedAt, now);
+    EXPECT_TRUE(opened.needsCaptions); // captions are on and the variant has none yet
+    ASSERT_EQ(opened.edited->overlays.size(), 1u);
+    EXPECT_EQ(opened.edited->overlays[0].text, "เปิดเรื่อง");
+    EXPECT_EQ(p.file.timeline, opened.edited);
+    EXPECT_EQ(p.file.mainTimeline, p.main);
+}
+
+TEST(VariantStore, OpeningAHandEditedVariantCarriesNothing) {
+    Project p;
+    OverlayItem title = OverlayItem::makeText("เปิดเรื่อง", 1, 3);
+    title.linkedToMain = false;
+    p.file.timeline->overlays.push_back(title);
+    ClipVariant variant = storedBareBuild(p);
+    p.file.variants->at(0).edited->tracks[0].segments[0].duration = 8; // trimmed by the user
+    const TimelineDocument edited = *p.file.variants->at(0).edited;
+    ProjectDate now = ProjectDate(std::chrono::seconds(1'800'000'000));
+    auto line = VS::open(variant.id, p.file, p.dir.path(), now);
+    ASSERT_TRUE(std::holds_alternative<std::string>(line));
+    EXPECT_EQ(std::get<std::string>(line), "8 วินาที · คลิปนี้แยกจากผลตัดหลักแล้ว แก้ตรงไหนก็ไม่กระทบกัน");
+    EXPECT_EQ(p.file.variants->at(0).edited, edited);
     EXPECT_EQ(p.file.variants->at(0).enrichedAt, now);
+    EXPECT_FALSE(p.file.variants->at(0).needsCaptions);
+}
+
+TEST(VariantStore, BuildingWithAMainEditCarriesItsFinishing) {
+    Project p;
+    OverlayItem title = OverlayItem::makeText("เปิดเรื่อง", 1, 3);
+    title.linkedToMain = false;
+    p.file.timeline->overlays.push_back(title);
+    VS::apply({proposal("หนึ่ง", {{"take1", 0, 10000}})}, false, p.file, p.dir.path());
+    const ClipVariant& built = p.file.variants->at(0);
+    ASSERT_EQ(built.edited->overlays.size(), 1u);
+    EXPECT_TRUE(built.edited->overlays[0].trackID.has_value());
+    auto line = VS::open(built.id, p.file, p.dir.path());
+    EXPECT_EQ(std::get<std::string>(line), "10 วินาที · คลิปนี้แยกจากผลตัดหลักแล้ว แก้ตรงไหนก็ไม่กระทบกัน");
 }
 
 TEST(VariantStore, OrphanedVariantTimelineRefusesWritesAndIsBackedUpOnOpen) {
@@ -172,7 +215,7 @@ TEST(VariantStore, ApplyKeepsHandEditedOpenVariant) {
 
 TEST(VariantStore, CaptionsWaitForWordLists) {
     Project p;
-    p.file.recipe = *parseJSON(R"({"captions":{"enabled":true}})");
+    p.file.recipe.captions.enabled = true;
     std::filesystem::create_directories(p.dir / "analyze/transcripts");
     test::writeFile(p.dir / "analyze/transcripts/Take1.json", "{}");
     VS::apply({proposal("หนึ่ง", {{"take1", 0, 10000}})}, false, p.file, p.dir.path());
@@ -262,8 +305,8 @@ TEST(VariantStore, MutateWritesOnlyRealChangesAndRefusesDamagedFiles) {
     EXPECT_EQ(std::get<VS::Refusal>(missing).message, "ไม่พบ project.json (" + (p.dir / "project.json").string() + ")");
 }
 
-TEST(VariantCarryReport, SummaryParts) {
-    VariantCarryReport report;
+TEST(VariantEnrichReport, SummaryParts) {
+    VariantEnrich::Report report;
     report.titles = 2;
     report.colors = 3;
     EXPECT_EQ(report.summary(), "ไตเติล 2 · สีของช็อต 3 ช็อต");

@@ -104,14 +104,6 @@ TEST(RedivPrompts, LengthBriefForms) {
     }
 }
 
-TEST(EditRecipe, StoredRecipesReadTheirOwnDefaults) {
-    EXPECT_EQ(EditRecipe::fromProject(JSONValue::object()).targetSeconds, 60);
-    const EditRecipe stored = EditRecipe::fromProject(parseJSON(R"({"style":"รีวิวอาหาร","hookFirst":true})").value());
-    EXPECT_EQ(stored.style, ClipStyle::food);
-    EXPECT_FALSE(stored.targetSeconds);
-    EXPECT_EQ(EditRecipe::fromProject(parseJSON(R"({"style":"x","targetSeconds":"60"})").value()), EditRecipe::defaults());
-}
-
 TEST(KitScript, ArgumentsAreFullyEscapedJSON) {
     EXPECT_EQ(KitScript::call(KitScript::transcribeLocal, {"a \"b\"\\c\nd", "ไทย"}),
               "เครื่องมือ `kit_script` ของแอป: {\"script\": \"transcribe_local\", \"args\": "

@@ -297,8 +297,8 @@ Result<Note> make(const JSONValue& request, const Inputs& inputs, JSONValue& ext
     for (const std::string& existing : UserSkills::names(inputs.layout))
         replaced = replaced || asciiLowercased(existing) == lowered;
     std::map<std::string, std::string> styleNames;
-    for (ClipStyle::Value value : ClipStyle::allCases)
-        styleNames[std::string(ClipStyle(value).slug())] = std::string(ClipStyle(value).rawValue());
+    for (ClipStyle style : EnumCases<ClipStyle>::all)
+        styleNames[std::string(slug(style))] = std::string(rawValue(style));
     const auto files = UserSkills::compose(name, title, description, lessons, entries, styleNames,
                                            std::chrono::system_clock::now());
     if (Result<fs::path> written = UserSkills::write(name, files, inputs.layout); !written)

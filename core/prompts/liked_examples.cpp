@@ -57,15 +57,12 @@ std::string LikedExample::Counts::summary() const {
 }
 
 std::optional<ClipStyle> LikedExample::clipStyle() const {
-    for (ClipStyle::Value value : ClipStyle::allCases)
-        if (ClipStyle(value).slug() == style)
-            return ClipStyle(value);
-    return std::nullopt;
+    return clipStyleFromSlug(style);
 }
 
 std::string LikedExample::styleLabel() const {
     if (auto known = clipStyle())
-        return std::string(known->rawValue());
+        return std::string(rawValue(*known));
     return style;
 }
 
@@ -276,7 +273,7 @@ std::optional<EditRecipe> recipe(const StoredExample& stored) {
     std::optional<JSONValue> json = storedJSON(stored, "recipe.json");
     if (!json)
         return std::nullopt;
-    Result<EditRecipe> decoded = EditRecipe::decode(*json);
+    Result<EditRecipe> decoded = JSONCoding<EditRecipe>::decode(*json, JSONDecoder{});
     return decoded ? std::optional(*decoded) : std::nullopt;
 }
 

@@ -13,7 +13,7 @@ namespace rediv {
 
 namespace fs = std::filesystem;
 
-std::string_view storageKey(ClipStyle style) { return style.slug(); }
+std::string_view storageKey(ClipStyle style) { return slug(style); }
 
 namespace TechniqueNotebook {
 
@@ -118,7 +118,7 @@ std::optional<std::string> promptBlock(const std::vector<TechniqueLesson>& lesso
     if (chosen.empty())
         return std::nullopt;
     std::string block = "## สมุดเทคนิคของผู้ใช้คนนี้ (บทเรียนจากงานก่อนๆ ที่ผู้ใช้ยืนยันแล้ว — สไตล์ " +
-                        std::string(style.rawValue()) + ")\n";
+                        std::string(rawValue(style)) + ")\n";
     for (std::size_t i = 0; i < chosen.size() && i < promptLimit; ++i)
         block += (i > 0 ? "\n" : "") + std::string("- ") + std::string(UnicodeText::trimmed(chosen[i].text));
     block += "\nทำตามบทเรียนเหล่านี้ เว้นแต่คำสั่งหรือบรีฟของงานนี้บอกเป็นอย่างอื่น (คำสั่งของงานนี้มาก่อน)";

@@ -218,6 +218,36 @@ TEST(VisionScript, ModelFilesRunThroughTheNetworkReader) {
               0.5);
 }
 
+TEST(VisionScript, FacesRunThroughTheFaceNetworkWhenItsFileIsThere) {
+    RealVision vision;
+    const fs::path models = vision.dir / "runtime" / "models";
+    const test::RunOutput made = test::runProgram(
+        {"/usr/bin/python3", (test::sourceDir() / "tests" / "fixtures" / "make_onnx_standins.py").string(),
+         models.string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    // A red square, which the stand-in network takes for a face and the
+    // classical cascade never would: x 300..400, y 100..200 from the top.
+    const int width = 640, height = 480;
+    ColorFrame frame{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 90)};
+    for (int y = 100; y < 200; ++y) {
+        for (int x = 300; x < 400; ++x) {
+            std::uint8_t* pixel = &frame.rgba[static_cast<std::size_t>((y * width + x) * 4)];
+            pixel[0] = 230, pixel[1] = 20, pixel[2] = 20;
+        }
+    }
+    const auto faces = vision.engine().faces({frame});
+    ASSERT_TRUE(faces);
+    ASSERT_EQ(faces->size(), 1u);
+    ASSERT_FALSE((*faces)[0].empty());
+    for (const OverlayPlacement::Rect& face : (*faces)[0]) {
+        // y counts up from the bottom: the square spans 280..380 of 480 there.
+        EXPECT_GE(face.x, 300.0 / width - 0.06);
+        EXPECT_LE(face.x + face.width, 400.0 / width + 0.06);
+        EXPECT_GE(face.y, 280.0 / height - 0.06);
+        EXPECT_LE(face.y + face.height, 380.0 / height + 0.06);
+    }
+}
+
 TEST(VisionScript, MatteFollowsTheClipFrameForFrame) {
     RealVision vision;
     const fs::path clip = vision.dir / "talk.mp4";

@@ -16,8 +16,8 @@ cascade, subjects and cut-outs with fine-grained saliency seeding GrabCut,
 person mattes with GrabCut seeded by the face box (the HOG people detector
 when there is none) at 160 pixels or less, a new colour model about every
 second and plain evaluation between. A model file under --models
-(u2net/u2net.onnx, u2net/u2net_human_seg.onnx) is run through OpenCV's DNN
-reader instead. Nothing is ever downloaded; standard input is never read.
+(u2net/u2net.onnx, u2net/u2net_human_seg.onnx, faces/version-RFB-320.onnx) is
+run through OpenCV's DNN reader instead. Nothing is ever downloaded; standard input is never read.
 
 Mattes are grey H.264 in MOV, limited range (16 background, 235 subject), one
 frame per source frame, padded with the last frame to the source's container
@@ -88,6 +88,49 @@ def onnx_mask(path, bgr):
     return cv2.resize(out, (bgr.shape[1], bgr.shape[0]), interpolation=cv2.INTER_LINEAR)
 
 
+class FaceNet:
+    """A light face network of 320 x 240: RGB scaled as (v - 127) / 128 in,
+    "scores" (N x 2, the second the face score) and "boxes" (N x 4 corners as
+    fractions of the picture) out. Boxes above the score limit are thinned by
+    non-maximum suppression."""
+
+    SCORE = 0.7
+    OVERLAP = 0.3
+
+    def __init__(self, path):
+        self.net = cv2.dnn.readNetFromONNX(path)
+
+    def faces(self, bgr):
+        h, w = bgr.shape[:2]
+        blob = cv2.dnn.blobFromImage(cv2.cvtColor(bgr, cv2.COLOR_BGR2RGB), 1.0 / 128.0, (320, 240),
+                                     (127.0, 127.0, 127.0), swapRB=False)
+        self.net.setInput(blob)
+        scores, boxes = self.net.forward(["scores", "boxes"])
+        scores = np.asarray(scores, np.float32).reshape(-1, 2)[:, 1]
+        boxes = np.asarray(boxes, np.float32).reshape(-1, 4)
+        rects, kept_scores = [], []
+        for score, (x0, y0, x1, y1) in zip(scores, boxes):
+            if not (score > self.SCORE and all(math.isfinite(v) for v in (x0, y0, x1, y1))):
+                continue
+            x0, x1 = sorted((min(max(float(x0), 0.0), 1.0), min(max(float(x1), 0.0), 1.0)))
+            y0, y1 = sorted((min(max(float(y0), 0.0), 1.0), min(max(float(y1), 0.0), 1.0)))
+            if x1 - x0 <= 0 or y1 - y0 <= 0:
+                continue
+            rects.append([int(round(x0 * w)), int(round(y0 * h)),
+                          max(1, int(round((x1 - x0) * w))), max(1, int(round((y1 - y0) * h)))])
+            kept_scores.append(float(score))
+        if not rects:
+            return []
+        keep = cv2.dnn.NMSBoxes(rects, kept_scores, self.SCORE, self.OVERLAP)
+        return [tuple(rects[i]) for i in np.asarray(keep).reshape(-1)]
+
+
+def face_finder(models):
+    """The face network when its file is there, else the Haar cascade."""
+    model = model_file(models, "faces/version-RFB-320.onnx")
+    return FaceNet(model) if model else cascade()
+
+
 # ---------------------------------------------------------------- classical pieces
 
 def cascade():
@@ -104,7 +147,9 @@ def cascade():
     raise Failure("env_missing", "ไม่พบไฟล์ตรวจหน้าคนของ OpenCV — ติดตั้ง opencv-data")
 
 
-def faces_in(gray, detector):
+def faces_in(gray, detector, bgr=None):
+    if isinstance(detector, FaceNet):
+        return detector.faces(bgr if bgr is not None else cv2.cvtColor(gray, cv2.COLOR_GRAY2BGR))
     side = min(gray.shape[:2])
     least = max(12, int(side * 0.06))
     found = detector.detectMultiScale(gray, scaleFactor=1.1, minNeighbors=5, minSize=(least, least))
@@ -197,7 +242,7 @@ def run_faces(args):
         raise Failure("unreadable", "อ่านรายการภาพไม่ได้: %s" % error)
     if not isinstance(entries, list):
         raise Failure("unreadable", "อ่านรายการภาพไม่ได้")
-    detector = cascade()
+    detector = face_finder(args.models)
     frames = []
     for entry in entries:
         rgba = read_frame(entry) if isinstance(entry, dict) else None
@@ -207,7 +252,7 @@ def run_faces(args):
         bgr = cv2.cvtColor(rgba, cv2.COLOR_RGBA2BGR)
         h, w = bgr.shape[:2]
         gray = cv2.equalizeHist(cv2.cvtColor(bgr, cv2.COLOR_BGR2GRAY))
-        boxes = [[round5(x / w), round5(y / h), round5(bw / w), round5(bh / h)] for x, y, bw, bh in faces_in(gray, detector)]
+        boxes = [[round5(x / w), round5(y / h), round5(bw / w), round5(bh / h)] for x, y, bw, bh in faces_in(gray, detector, bgr)]
         item = {"faces": boxes}
         if args.subject:
             scale = min(1.0, ANALYSIS_SIDE * 2 / float(max(h, w)))
@@ -355,7 +400,7 @@ class PersonTracker:
         self.bgd = None
         self.fgd = None
         self.mask = None
-        self.detector = None if subject else cascade()
+        self.detector = None if subject else face_finder(models)
         self.people = None
         self.model = model_file(models, "u2net/u2net.onnx" if subject else "u2net/u2net_human_seg.onnx")
 
@@ -366,7 +411,7 @@ class PersonTracker:
             return found and (found[0], found[1], found[2] - found[0], found[3] - found[1])
         fh, fw = face_frame.shape[:2]
         gray = cv2.equalizeHist(cv2.cvtColor(face_frame, cv2.COLOR_BGR2GRAY))
-        faces = faces_in(gray, self.detector)
+        faces = faces_in(gray, self.detector, face_frame)
         sx, sy = w / float(fw), h / float(fh)
         if faces:
             x, y, bw, bh = max(faces, key=lambda b: b[2] * b[3])

@@ -1,4 +1,5 @@
 #include "editing/sound_ops.h"
+#include "sound_documents.h"
 
 #include "colour_documents.h"
 #include "support/test_support.h"
@@ -9,21 +10,8 @@ namespace {
 using EditOpApplier::ReorderRefusal;
 using test::op;
 
-TimelineSegment clip(double start, double duration, const std::string& url = "file:///c/a.mp4") {
-    TimelineSegment s;
-    s.sourceURL = url;
-    s.timelineStart = start;
-    s.duration = duration;
-    return s;
-}
-
-TimelineTrack lane(const std::string& name, std::vector<TimelineSegment> clips) {
-    TimelineTrack t;
-    t.kind = TrackKind::audio;
-    t.name = name;
-    t.segments = std::move(clips);
-    return t;
-}
+using test::audioClip;
+using test::audioLane;
 
 // Main shots 0–5 (own sound) and 5–10 (sound moved to a clip-sound lane),
 // an ambience lane, a voice-over lane and a 10 s music lane.
@@ -34,22 +22,22 @@ TimelineDocument soundDocument() {
     main.name = "วิดีโอ";
     main.isMagnetic = true;
     main.includesSourceAudio = true;
-    main.segments = {clip(0, 5), clip(5, 5)};
+    main.segments = {audioClip(0, 5), audioClip(5, 5)};
     main.segments[1].sourceStart = 5;
     main.segments[1].audioMuted = true;
     d.tracks.push_back(main);
-    TimelineSegment moved = clip(5, 5);
+    TimelineSegment moved = audioClip(5, 5);
     moved.sourceStart = 5;
     moved.fromFootage = true;
-    d.tracks.push_back(lane("เสียงจากคลิป", {moved}));
+    d.tracks.push_back(audioLane("เสียงจากคลิป", {moved}));
     TimelineSegment room = moved;
     room.id = UUID::random();
     room.stem = SoundStem::ambience;
-    d.tracks.push_back(lane("บรรยากาศ", {room}));
-    TimelineSegment voice = clip(0, 3, "file:///v/vo.wav");
+    d.tracks.push_back(audioLane("บรรยากาศ", {room}));
+    TimelineSegment voice = audioClip(0, 3, "file:///v/vo.wav");
     voice.voiceOver = true;
-    d.tracks.push_back(lane("เสียงพากย์", {voice}));
-    d.tracks.push_back(lane("เพลงประกอบ", {clip(0, 8, "file:///m/song.mp3")}));
+    d.tracks.push_back(audioLane("เสียงพากย์", {voice}));
+    d.tracks.push_back(audioLane("เพลงประกอบ", {audioClip(0, 8, "file:///m/song.mp3")}));
     return d;
 }
 

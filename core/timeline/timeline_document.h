@@ -257,6 +257,16 @@ struct TimelineDocument {
     // `ids` on audio lanes that are taken from the footage, not yet split and
     // playing, in track and clip order.
     std::vector<UUID> splittableStems(const std::set<UUID>& ids) const;
+    static constexpr double ambienceLaneDB = -6.0;
+    static constexpr double ambienceDuckDB = -10.0;
+    // Turns each splittable clip whose source path has a (voice, ambience)
+    // file pair into its voice stem and places an ambience stem on an ambience lane.
+    UndoName splitStems(const std::set<UUID>& segmentIDs,
+                        const std::map<std::string, std::pair<std::string, std::string>>& files);
+    // The voice stems of the given stems (an ambience stem names its partner).
+    std::vector<UUID> mergeableStems(const std::set<UUID>& ids) const;
+    // Plays the voice stems' own sound again and removes their ambience partners.
+    UndoName mergeStems(const std::set<UUID>& segmentIDs);
     // Speaker lanes (core/soundmix/speaker_split.cpp): the clips of `ids` on
     // audio lanes taken from the footage, not ambience, without a speaker yet
     // and playing, in track and clip order.

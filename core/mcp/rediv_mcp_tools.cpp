@@ -5,11 +5,13 @@
 #include "base/decimal_text.h"
 #include "platform/app_folders.h"
 #include "runtime/live_endpoint.h"
+#include "runtime/runtime_path.h"
 #include "mcp/mcp_tool_args.h"
 #include "mcp/project_read_tools.h"
 #include "mcp/read_tool_definitions.h"
 #include "mcp/sound_lengths.h"
 #include "mcp/sound_read_tools.h"
+#include "mcp/sound_report_tool.h"
 #include "mcp/status_tool.h"
 #include "mcp/timeline_tool.h"
 #include "mcp/tool_catalogue.h"
@@ -43,10 +45,9 @@ std::optional<std::string> envValue(const RedivMCPTools::Environment& env, const
 }
 
 // The read tools whose real handlers are built; only those are listed and called.
-// FIXME: get_sound_report joins with the measured sound report.
 bool hasReadHandler(std::string_view name) {
     return name == "rediv_status" || name == "list_projects" || name == "get_project" || name == "get_timeline" ||
-           name == "list_sounds" || name == "get_transcript";
+           name == "get_sound_report" || name == "list_sounds" || name == "get_transcript";
 }
 
 using ProjectOrFailure = std::variant<ReadOnlyProject, MCPToolResult>;
@@ -177,6 +178,19 @@ MCPOutcome<MCPToolResult> RedivMCPTools::dispatch(const std::string& tool, const
             return *failure;
         return TimelineTool::getTimeline(std::get<ReadOnlyProject>(project.value()), format.value().value_or("brief"),
                                          which.value().value_or("current"));
+    }
+    if (tool == "get_sound_report") {
+        MCPOutcome<std::optional<std::string>> format = MCPToolArgs::optionalString(args, "format", {"text", "json"});
+        if (!format.ok())
+            return format.protocolError();
+        MCPOutcome<ProjectOrFailure> project = requiredProject(*this, args);
+        if (!project.ok())
+            return project.protocolError();
+        if (auto* failure = std::get_if<MCPToolResult>(&project.value()))
+            return *failure;
+        return SoundReportTool::getSoundReport(std::get<ReadOnlyProject>(project.value()),
+                                               format.value().value_or("text"), RuntimePath::which("ffmpeg"),
+                                               RuntimePath::which("ffprobe"));
     }
     if (tool == "list_sounds") {
         MCPOutcome<std::optional<std::string>> kind =

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/url.h"
+#include "soundmix/sfx_policy.h"
 #include "timeline/file_names.h"
 #include "timeline/timeline_document.h"
 
@@ -34,8 +35,6 @@ TimelineSegment newSegment(const std::string& url, double duration, double at, P
     s.label = std::move(label);
     return s;
 }
-
-constexpr std::string_view kEffectLaneName = "เสียงประกอบ";
 
 } // namespace
 
@@ -107,23 +106,11 @@ TimelineDocument::UndoName TimelineDocument::addAudio(const std::string& url, do
         return t.kind == TrackKind::audio && t.duckedByVoice;
     });
     if (duration <= effectMaxSeconds && duckedLane) {
-        // FIXME: sound-effect placement of the sound mix replaces this plain
-        // lane placement when it arrives.
-        if (duration <= 0.02)
+        SFXPolicy::Shape shape;
+        shape.duration = duration;
+        shape.volume = clampUnit(volume);
+        if (!addSoundEffect(url, clampedStart(at), shape, label))
             return std::nullopt;
-        TimelineSegment effect = newSegment(url, duration, at, Provenance::ai, label);
-        effect.audioVolume = clampUnit(volume);
-        for (std::size_t i = 0; i < tracks.size(); ++i) {
-            const TimelineTrack& t = tracks[i];
-            if (t.kind == TrackKind::audio && !t.isLocked && startsWith(t.name, kEffectLaneName) &&
-                IntervalCollision::fits(effect.timelineStart, effect.duration, occupied(i, std::nullopt))) {
-                insertByTime(std::move(effect), i);
-                return "เพิ่มเสียงประกอบ";
-            }
-        }
-        TimelineTrack lane = newLane(std::string(kEffectLaneName));
-        lane.segments.push_back(std::move(effect));
-        tracks.push_back(std::move(lane));
         return "เพิ่มเสียงประกอบ";
     }
     TimelineSegment segment = newSegment(url, duration, at, Provenance::ai, label);
@@ -132,7 +119,7 @@ TimelineDocument::UndoName TimelineDocument::addAudio(const std::string& url, do
             segment.audioVolume = clampUnit(volume);
         (void)placeOnFreeLayer(std::move(segment), TrackKind::audio);
     } else {
-        TimelineTrack lane = newLane(std::string(kEffectLaneName));
+        TimelineTrack lane = newLane(effectLaneName);
         lane.volume = volume;
         lane.segments.push_back(std::move(segment));
         tracks.push_back(std::move(lane));

@@ -35,6 +35,9 @@ enum class Strength;
 struct Outcome;
 struct Target;
 } // namespace ShotZoom
+namespace SFXPolicy {
+struct Shape;
+}
 
 struct RenderSize {
     double width = 1080;
@@ -268,6 +271,7 @@ struct TimelineDocument {
     static constexpr const char* voiceOverLaneName = "เสียงพากย์";
     static constexpr const char* footageSoundLaneName = "เสียงจากคลิป";
     static constexpr const char* ambienceLaneName = "บรรยากาศ";
+    static constexpr const char* effectLaneName = "เสียงประกอบ";
     static constexpr double effectMaxSeconds = 8.0;
     // The most pieces addBackgroundLoop places; a longer fill stops there.
     static constexpr std::size_t kMaxLoopPieces = 10000;
@@ -335,6 +339,49 @@ struct TimelineDocument {
     // A lane's fader level, mute, ducking and duck depth; absent values stay.
     UndoName setLaneLevel(const UUID& laneID, std::optional<double> volumeDB, std::optional<bool> muted,
                           std::optional<bool> ducked, std::optional<double> duckDB);
+    // Music to lengthen (core/soundmix/music_room.cpp). Music lanes are audio
+    // lanes named "เพลงประกอบ…".
+    static constexpr const char* musicLaneName = "เพลงประกอบ";
+    // The playing clips of the music lanes, else the music-bed clips.
+    std::vector<TimelineSegment> replaceableMusic() const;
+    // How far a clip may run: the picture's end or the next clip of its lane.
+    std::optional<double> musicRoomEnd(const UUID& clipID) const;
+    // The music clip a fit or extend job works on (the one that ends last
+    // when no id is given), or nothing when no music needs it.
+    std::optional<TimelineSegment> musicToFit(const std::optional<UUID>& clipID) const;
+    // Voice and ambience stems (core/soundmix/sound_stems.cpp): the clips of
+    // `ids` on audio lanes that are taken from the footage, not yet split and
+    // playing, in track and clip order.
+    std::vector<UUID> splittableStems(const std::set<UUID>& ids) const;
+    static constexpr double ambienceLaneDB = -6.0;
+    static constexpr double ambienceDuckDB = -10.0;
+    // Turns each splittable clip whose source path has a (voice, ambience)
+    // file pair into its voice stem and places an ambience stem on an ambience lane.
+    UndoName splitStems(const std::set<UUID>& segmentIDs,
+                        const std::map<std::string, std::pair<std::string, std::string>>& files);
+    // The voice stems of the given stems (an ambience stem names its partner).
+    std::vector<UUID> mergeableStems(const std::set<UUID>& ids) const;
+    // Plays the voice stems' own sound again and removes their ambience partners.
+    UndoName mergeStems(const std::set<UUID>& segmentIDs);
+    // Speaker lanes (core/soundmix/speaker_split.cpp): the clips of `ids` on
+    // audio lanes taken from the footage, not ambience, without a speaker yet
+    // and playing, in track and clip order.
+    static constexpr const char* speakerLaneName = "ผู้พูด";
+    std::vector<UUID> splittableBySpeaker(const std::set<UUID>& ids) const;
+    // Effect lanes (core/soundmix/effect_lanes.cpp): unducked audio lanes of
+    // no voice or clip sound whose clips are all short ("เสียงประกอบ" when empty).
+    bool isEffectLane(std::size_t trackIndex) const;
+    std::set<UUID> effectClipIDs() const;
+    // Puts an effect on the first unlocked effect lane where it fits, or on a
+    // new effect lane after the last audio lane; the new clip's id, or nothing
+    // for an effect of 0.02 s or less.
+    std::optional<UUID> addSoundEffect(const std::string& url, double at, const SFXPolicy::Shape& shape,
+                                       const std::string& label);
+    // One effect with the built-in shape rule for its label's category;
+    // `centred` moves it earlier by half its length, at most 0.3 s.
+    std::optional<UUID> addOneShot(const std::string& url, double at, double fileSeconds, const std::string& label,
+                                   std::optional<double> accentLevel, double voiceLUFS,
+                                   std::optional<double> asked, bool centred = false);
 
     // Free rows (core/layers/free_layers.cpp): the base row of a kind, placing a
     // clip on a free row, the spans taken on a row, insertion by time.

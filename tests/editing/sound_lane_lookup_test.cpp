@@ -1,25 +1,13 @@
 #include "editing/sound_lane_lookup.h"
+#include "sound_documents.h"
 #include "support/test_support.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv {
 namespace {
 
-TimelineSegment clip(double start, double duration, const std::string& url = "file:///c/a.mp4") {
-    TimelineSegment s;
-    s.sourceURL = url;
-    s.timelineStart = start;
-    s.duration = duration;
-    return s;
-}
-
-TimelineTrack lane(const std::string& name, std::vector<TimelineSegment> clips) {
-    TimelineTrack t;
-    t.kind = TrackKind::audio;
-    t.name = name;
-    t.segments = std::move(clips);
-    return t;
-}
+using test::audioClip;
+using test::audioLane;
 
 // 0 main, 1 room, 2 speaker 2, 3 clip sound, 4 voice-over, 5 music.
 TimelineDocument lanes() {
@@ -28,24 +16,24 @@ TimelineDocument lanes() {
     main.kind = TrackKind::primaryVideo;
     main.name = "วิดีโอ";
     main.includesSourceAudio = true;
-    main.segments = {clip(0, 5), clip(5, 5)};
+    main.segments = {audioClip(0, 5), audioClip(5, 5)};
     main.segments[1].audioMuted = true;
     d.tracks.push_back(main);
-    TimelineSegment room = clip(0, 5);
+    TimelineSegment room = audioClip(0, 5);
     room.fromFootage = true;
     room.stem = SoundStem::ambience;
-    d.tracks.push_back(lane("บรรยากาศ", {room}));
-    TimelineSegment talk = clip(5, 5);
+    d.tracks.push_back(audioLane("บรรยากาศ", {room}));
+    TimelineSegment talk = audioClip(5, 5);
     talk.fromFootage = true;
     talk.speaker = 2;
-    d.tracks.push_back(lane("ผู้พูด 2", {talk}));
-    TimelineSegment moved = clip(5, 5);
+    d.tracks.push_back(audioLane("ผู้พูด 2", {talk}));
+    TimelineSegment moved = audioClip(5, 5);
     moved.fromFootage = true;
-    d.tracks.push_back(lane("เสียงจากคลิป", {moved}));
-    TimelineSegment voice = clip(0, 3, "file:///v/vo.wav");
+    d.tracks.push_back(audioLane("เสียงจากคลิป", {moved}));
+    TimelineSegment voice = audioClip(0, 3, "file:///v/vo.wav");
     voice.voiceOver = true;
-    d.tracks.push_back(lane("เสียงพากย์", {voice}));
-    d.tracks.push_back(lane("เพลงประกอบ", {clip(0, 10, "file:///m/song.mp3")}));
+    d.tracks.push_back(audioLane("เสียงพากย์", {voice}));
+    d.tracks.push_back(audioLane("เพลงประกอบ", {audioClip(0, 10, "file:///m/song.mp3")}));
     return d;
 }
 

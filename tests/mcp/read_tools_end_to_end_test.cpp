@@ -74,7 +74,7 @@ TEST_F(ReadToolsEndToEnd, ListsOnlyTheToolsThatAreBuiltInCatalogueOrder) {
     for (const MCPJSON& tool : replies[0].find("result")->find("tools")->asArray())
         names.push_back(tool.find("name")->asString());
     EXPECT_EQ(names, (std::vector<std::string>{"rediv_status", "list_projects", "get_project", "get_timeline",
-                                               "list_sounds", "get_transcript"}));
+                                               "get_sound_report", "list_sounds", "get_transcript"}));
     EXPECT_TRUE(m_lines[0].find(
               R"({"annotations":{"destructiveHint":false,)"
               R"("idempotentHint":true,"openWorldHint":false,"readOnlyHint":true,"title":"List projects"},)"
@@ -138,6 +138,16 @@ TEST_F(ReadToolsEndToEnd, DescribesAProjectAndItsSavedTimeline) {
     ASSERT_TRUE(broken.find("decodeIssues"));
     EXPECT_FALSE(broken.find("decodeIssues")->asArray().empty());
     EXPECT_EQ(broken.find("clipCount")->asNumber(), 0);
+}
+
+TEST_F(ReadToolsEndToEnd, SoundReportNeedsASavedTimelineThatSounds) {
+    std::vector<MCPJSON> replies = calls({call("get_sound_report", R"({"project_id":"talk"})"),
+                                          call("get_sound_report", R"({"project_id":"clean","format":"json"})"),
+                                          call("get_sound_report", R"({"project_id":"clean","format":"xml"})")});
+    EXPECT_EQ(errorText(replies[0]),
+              "โปรเจกต์ talk ยังไม่มีไทม์ไลน์ที่บันทึกไว้ — เปิดใน Dizezov เพื่อสร้างไทม์ไลน์ก่อน");
+    EXPECT_EQ(errorText(replies[1]), "วัดเสียงไม่ได้ — ไฟล์คลิปอาจหายหรือไทม์ไลน์ไม่มีเสียง");
+    EXPECT_FALSE(protocolError(replies[2]).empty());
 }
 
 TEST_F(ReadToolsEndToEnd, ArgumentErrorsAreProtocolErrorsAndMissingProjectsAreErrorResults) {

@@ -2,6 +2,29 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
+// One second of a 440 Hz tone, 16-bit mono WAV: the clip the timeline plays,
+// so the sound report has something to measure.
+function toneWAV() {
+    const rate = 48000;
+    const data = Buffer.alloc(rate * 2);
+    for (let i = 0; i < rate; ++i)
+        data.writeInt16LE(Math.round(8000 * Math.sin(2 * Math.PI * 440 * i / rate)), 2 * i);
+    const header = Buffer.alloc(44);
+    header.write('RIFF', 0);
+    header.writeUInt32LE(36 + data.length, 4);
+    header.write('WAVEfmt ', 8);
+    header.writeUInt32LE(16, 16);
+    header.writeUInt16LE(1, 20);
+    header.writeUInt16LE(1, 22);
+    header.writeUInt32LE(rate, 24);
+    header.writeUInt32LE(rate * 2, 28);
+    header.writeUInt16LE(2, 32);
+    header.writeUInt16LE(16, 34);
+    header.write('data', 36);
+    header.writeUInt32LE(data.length, 40);
+    return Buffer.concat([header, data]);
+}
+
 const project = {
     version: 1, name: 'ร้านของฉัน', mode: 'manual', lastPhase: 'cut', updatedAt: '2026-01-01T10:00:00Z',
     clipPaths: ['/nonexistent/IMG_1.MOV'], excludedPaths: [], recipe: {},
@@ -18,7 +41,13 @@ export function writeFixture(home) {
     const projectsDir = path.join(home, 'projects');
     const dir = path.join(projectsDir, 'shop');
     fs.mkdirSync(path.join(dir, 'work', 'words'), { recursive: true });
-    fs.writeFileSync(path.join(dir, 'project.json'), JSON.stringify(project, null, 2));
+    const tone = path.join(home, 'tone.wav');
+    fs.writeFileSync(tone, toneWAV());
+    const withSound = structuredClone(project);
+    withSound.timeline.tracks[0].includesSourceAudio = true;
+    withSound.timeline.tracks[0].segments[0].sourceURL = 'file://' + tone;
+    withSound.timeline.tracks[0].segments[0].duration = 1;
+    fs.writeFileSync(path.join(dir, 'project.json'), JSON.stringify(withSound, null, 2));
     fs.writeFileSync(path.join(dir, 'work', 'words', 'IMG_1.json'),
                      JSON.stringify({ segments: [{ text: 'สวัสดีครับ', start: 0, end: 1 }] }));
     return { projectsDir, projectID: 'shop' };

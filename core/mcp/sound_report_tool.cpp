@@ -8,12 +8,8 @@
 namespace rediv::SoundReportTool {
 
 double targetLUFS(const ReadOnlyProject& project) {
-    // FIXME: the edit recipe's own loudness field replaces this read of the raw recipe object.
-    constexpr double defaultTarget = -14.0;
-    const JSONValue* value = project.file.recipe.isObject() ? project.file.recipe.find("loudnessLUFS") : nullptr;
-    if (value == nullptr || !value->isNumber() || !std::isfinite(value->asNumber()))
-        return defaultTarget;
-    return value->asNumber();
+    const double asked = project.file.recipe.loudnessLUFS;
+    return std::isfinite(asked) ? asked : EditRecipe::defaults().loudnessLUFS;
 }
 
 MCPToolResult getSoundReport(const ReadOnlyProject& project, std::string_view format,

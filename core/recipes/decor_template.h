@@ -12,7 +12,7 @@
 #include "picture/short_form_rules.h"
 #include "recipes/decor_recipe.h"
 #include "recipes/recipe_kinds.h"
-#include "soundmix/sfx_cue.h"
+#include "soundmix/sfx_cues.h"
 #include "timeline/enum_cases.h"
 
 namespace rediv {

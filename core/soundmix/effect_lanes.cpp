@@ -22,6 +22,8 @@ double finiteOrZero(double value) { return std::isfinite(value) ? value : 0.0; }
 } // namespace
 
 bool TimelineDocument::isEffectLane(std::size_t i) const {
+    if (i >= tracks.size())
+        return false;
     const TimelineTrack& t = tracks[i];
     if (t.kind != TrackKind::audio || t.duckedByVoice || isVoiceOverLane(i) || isFootageSoundLane(i))
         return false;

@@ -16,20 +16,6 @@ constexpr double kRoomSlack = 0.5;
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-// FIXME: TimelineDocument::pictureEnd of the structure edits takes the place of this stand-in.
-double pictureEndOf(const TimelineDocument& document) {
-    bool anyPicture = false;
-    double end = 0;
-    for (const TimelineTrack& track : document.tracks) {
-        if (track.kind == TrackKind::audio)
-            continue;
-        anyPicture = true;
-        for (const TimelineSegment& s : track.activeSegments())
-            end = std::max(end, s.timelineEnd());
-    }
-    return anyPicture ? end : document.duration();
-}
-
 // The next start on the clip's lane at or after its own, +∞ when none.
 double nextStartOnLane(const TimelineDocument& document, const SegmentLocation& at) {
     const TimelineTrack& lane = document.tracks[at.trackIndex];
@@ -68,7 +54,7 @@ std::optional<double> TimelineDocument::musicRoomEnd(const UUID& clipID) const {
     std::optional<SegmentLocation> at = segment(clipID);
     if (!at)
         return std::nullopt;
-    return std::min(pictureEndOf(*this), nextStartOnLane(*this, *at));
+    return std::min(pictureEnd(), nextStartOnLane(*this, *at));
 }
 
 std::optional<TimelineSegment> TimelineDocument::musicToFit(const std::optional<UUID>& clipID) const {
@@ -83,7 +69,7 @@ std::optional<TimelineSegment> TimelineDocument::musicToFit(const std::optional<
             return std::isnan(y) ? !std::isnan(x) : x > y;
         });
     }
-    const double picture = pictureEndOf(*this);
+    const double picture = pictureEnd();
     for (const TimelineSegment& candidate : candidates) {
         std::optional<SegmentLocation> at = segment(candidate.id);
         if (!at)

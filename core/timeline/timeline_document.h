@@ -278,10 +278,6 @@ struct TimelineDocument {
     bool isVoiceOverLane(std::size_t trackIndex) const;
     bool isFootageSoundLane(std::size_t trackIndex) const;
     bool isAmbienceLane(std::size_t trackIndex) const;
-    // A lane of sound effects: audio, not ducked under the voice, neither the
-    // voice-over nor a clip-sound lane, and every clip at most
-    // `effectMaxSeconds` long (an empty lane: its name begins "เสียงประกอบ").
-    bool isEffectLane(std::size_t trackIndex) const;
     std::optional<std::int64_t> speakerOfLane(std::size_t trackIndex) const;
     bool hasVoiceOver() const;
     std::optional<std::string> voiceAudioURL(const std::string& clipURL) const;

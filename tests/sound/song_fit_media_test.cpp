@@ -17,12 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // A decaying 60 Hz kick with a click every half second, a line changing note
-// each bar, and a two-second fade at the end of `seconds`.
+// each bar (two notes in turn), and a two-second fade at the end of `seconds`.
 std::string drumSong(int seconds) {
     const std::string s = std::to_string(seconds);
     return "aevalsrc=(0.6*sin(2*PI*60*mod(t\\,0.5))*exp(-12*mod(t\\,0.5))"
            "+(random(0)-0.5)*exp(-80*mod(t\\,0.5))"
-           "+0.15*sin(2*PI*(220+55*mod(floor(t/2)\\,4))*t))*min(1\\,(" +
+           "+0.15*sin(2*PI*(220+55*mod(floor(t/2)\\,2))*t))*min(1\\,(" +
            s + "-t)/2):s=44100:d=" + s;
 }
 
@@ -104,7 +104,11 @@ TEST(SongFitMedia, FitsTwentySecondsToFortySevenAndAQuarter) {
     ASSERT_TRUE(fitted);
     EXPECT_EQ(fitted->file, out);
     EXPECT_NEAR(fitted->seconds, 47.25, 1e-6);
-    EXPECT_EQ(fitted->plan.tempo.has_value(), true);
+    // The line repeats every two bars, so whole bars join unheard.
+    EXPECT_TRUE(fitted->plan.tempo);
+    EXPECT_TRUE(fitted->plan.seamless()) << fitted->plan.cost;
+    EXPECT_NEAR(fitted->plan.crossfade, 0.12, 1e-3);
+    EXPECT_TRUE(fitted->plan.endsNaturally);
 
     Result<PCMReader> reader = PCMReader::open(out);
     ASSERT_TRUE(reader);

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string_view>
 
-#include "base/url.h"
+#include "timeline/music_loop.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv {
@@ -31,7 +31,7 @@ double nextStartOnLane(const TimelineDocument& document, const SegmentLocation& 
 
 // A song the fitting job wrote, which the picture has since cut shorter than it was.
 bool canGrowBack(const TimelineSegment& clip) {
-    return URL{clip.sourceURL}.path().find("/assets/music-fit/") != std::string::npos && clip.pictureTrim &&
+    return MusicLoop::isMade(clip.sourceURL) && clip.pictureTrim &&
            clip.pictureTrim->duration > clip.duration + kRoomSlack;
 }
 

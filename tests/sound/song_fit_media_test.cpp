@@ -91,13 +91,22 @@ std::vector<double> silenceStarts(const fs::path& file) {
     return starts;
 }
 
-TEST(SongFitMedia, FitsTwentySecondsToFortySevenAndAQuarter) {
+// The 20 s drum song in a fresh folder, to be fitted to 47.25 s.
+struct DrumFit {
     test::TempDir dir;
-    const fs::path song = dir / "Song.wav";
-    makeSong(drumSong(20), song);
-    const fs::path project = dir / "project";
-    const fs::path work = dir / "work";
-    const fs::path out = MusicLoop::outputFile(song, 47.25, 0, project);
+    fs::path song = dir / "Song.wav";
+    fs::path project = dir / "project";
+    fs::path work = dir / "work";
+    fs::path out;
+    DrumFit() {
+        makeSong(drumSong(20), song);
+        out = MusicLoop::outputFile(song, 47.25, 0, project);
+    }
+};
+
+TEST(SongFitMedia, FitsTwentySecondsToFortySevenAndAQuarter) {
+    const DrumFit f;
+    const fs::path &song = f.song, &project = f.project, &work = f.work, &out = f.out;
     ToolRunner runner;
 
     const std::optional<MusicLoop::Result> fitted = MusicLoop::makePCM(song, 47.25, 0, out, work, runner);
@@ -171,12 +180,8 @@ TEST(SongFitMedia, UnusableSongsGiveNothingAndLeaveNothing) {
 }
 
 TEST(SongFitMedia, CancelLeavesNothing) {
-    test::TempDir dir;
-    const fs::path song = dir / "Song.wav";
-    makeSong(drumSong(20), song);
-    const fs::path project = dir / "project";
-    const fs::path work = dir / "work";
-    const fs::path out = MusicLoop::outputFile(song, 47.25, 0, project);
+    const DrumFit f;
+    const fs::path &song = f.song, &project = f.project, &work = f.work, &out = f.out;
     ToolRunner runner;
     std::stop_source stop;
     std::atomic<bool> done = false;

@@ -7,7 +7,6 @@
 #include "mcp/project_read_tools.h"
 #include "mcp/sound_report_tool.h"
 #include "support/test_support.h"
-#include "timeline/document_builders.h"
 
 namespace rediv {
 namespace {
@@ -28,9 +27,19 @@ bool tone(const fs::path& file, double frequency, double peak, double seconds) {
 }
 
 TimelineSegment clip(const fs::path& file, double duration, const std::string& label) {
-    TimelineSegment s = test::makeSegment(duration, 0, URL::fileURL(file.string()).absoluteString);
+    TimelineSegment s;
+    s.sourceURL = URL::fileURL(file.string()).absoluteString;
+    s.duration = duration;
     s.label = label;
     return s;
+}
+
+TimelineTrack lane(TrackKind kind, TimelineSegment clip, const std::string& name) {
+    TimelineTrack track;
+    track.kind = kind;
+    track.name = name;
+    track.segments.push_back(std::move(clip));
+    return track;
 }
 
 TEST(SoundReportMedia, MeasuresSpeechMusicAndSilenceOfAProject) {
@@ -43,19 +52,18 @@ TEST(SoundReportMedia, MeasuresSpeechMusicAndSilenceOfAProject) {
     ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "color=c=gray:s=64x36:r=30:d=8", "-c:v", "libx264", "-preset",
                         "ultrafast", "-pix_fmt", "yuv420p", "-an", picture.string()}));
     ASSERT_TRUE(tone(speech, 997, 0.1, 3));  // −20 dBFS: −20 LUFS
-    ASSERT_TRUE(tone(music, 1500, 0.01, 8)); // −40 dBFS
+    ASSERT_TRUE(tone(music, 1500, 0.01, 8)); // −40 dBFS peak
 
     ReadOnlyProject project;
     project.id = "talk";
     project.dir = dir.path();
-    TimelineDocument document = test::mainTrackDocument({});
-    document.tracks[0].segments = {clip(picture, 8, "สัมภาษณ์เจ้าของร้าน")};
-    document.tracks[0].includesSourceAudio = false;
-    document.relayout();
+    TimelineDocument document;
+    document.tracks.push_back(lane(TrackKind::primaryVideo, clip(picture, 8, "สัมภาษณ์เจ้าของร้าน"), ""));
+    document.tracks[0].isMagnetic = true;
     TimelineSegment talk = clip(speech, 3, "เสียงพูด");
     talk.fromFootage = true;
-    document.tracks.push_back(test::makeTrack(TrackKind::audio, {talk}, false, "เสียงจากคลิป"));
-    document.tracks.push_back(test::makeTrack(TrackKind::audio, {clip(music, 8, "เพลง")}, false, "เพลงประกอบ"));
+    document.tracks.push_back(lane(TrackKind::audio, talk, "เสียงจากคลิป"));
+    document.tracks.push_back(lane(TrackKind::audio, clip(music, 8, "เพลง"), "เพลงประกอบ"));
     project.file.timeline = document;
 
     const MCPToolResult json = SoundReportTool::getSoundReport(project, "json", "ffmpeg", "ffprobe");
@@ -74,7 +82,8 @@ TEST(SoundReportMedia, MeasuresSpeechMusicAndSilenceOfAProject) {
     EXPECT_EQ(lanes[0].find("role")->asString(), "เสียงพูด");
     EXPECT_NEAR(lanes[0].find("lufs")->asNumber(), -20, 0.5);
     EXPECT_EQ(lanes[1].find("role")->asString(), "เพลง (เพลงคลอ · style bed)");
-    EXPECT_NEAR(lanes[1].find("lufs")->asNumber(), -40, 0.7);
+    // K-weighting lifts 1.5 kHz by about 1.3 dB.
+    EXPECT_NEAR(lanes[1].find("lufs")->asNumber(), -38.7, 0.3);
 
     const MCPJSON::Array& shots = report.find("shots")->asArray();
     ASSERT_EQ(shots.size(), 1u);
@@ -82,7 +91,7 @@ TEST(SoundReportMedia, MeasuresSpeechMusicAndSilenceOfAProject) {
     EXPECT_EQ(shot.find("label")->asString(), "สัมภาษณ์เจ้าของร้าน");
     EXPECT_EQ(MCPJSONOps::intValue(*shot.find("end_ms")), 8000);
     EXPECT_NEAR(shot.find("speech_lufs")->asNumber(), -20, 0.5);
-    EXPECT_NEAR(shot.find("music_lufs")->asNumber(), -40, 0.7);
+    EXPECT_NEAR(shot.find("music_lufs")->asNumber(), -38.7, 0.3);
     EXPECT_TRUE(shot.find("ambience_lufs")->isNull());
     EXPECT_EQ(MCPJSONOps::intValue(*shot.find("speakers")), 0);
     const MCPJSON::Array& silences = report.find("silences_ms")->asArray();

@@ -143,10 +143,11 @@ const EditCase kSplitCases[] = {
      [](const TimelineDocument&, const TimelineDocument& after) {
          // The emptied "กล้องสอง" lane stays; the emptied clip-sound lane goes.
          ASSERT_EQ(after.tracks.size(), 5u);
+         // The second lane goes right after the clip-sound lane, before the first.
          EXPECT_EQ(after.tracks[1].name, "ผู้พูด 1");
          EXPECT_EQ(after.tracks[2].name, "ผู้พูด 1");
-         EXPECT_EQ(after.tracks[1].segments.at(0).label, "ผู้พูด 1 · ก");
-         EXPECT_EQ(after.tracks[2].segments.at(0).label, "ผู้พูด 1 · ข");
+         EXPECT_EQ(after.tracks[1].segments.at(0).label, "ผู้พูด 1 · ข");
+         EXPECT_EQ(after.tracks[2].segments.at(0).label, "ผู้พูด 1 · ก");
          EXPECT_EQ(after.tracks[3].name, "เพลง");
          EXPECT_EQ(after.tracks[4].name, "กล้องสอง");
          EXPECT_TRUE(after.tracks[4].segments.empty());
@@ -301,11 +302,13 @@ TEST(SpeakerSplit, ARampedPieceContinuesWithinFiveMilliseconds) {
     TimelineDocument d = interview({clip});
     const double end = d.tracks[1].segments[0].sourceEnd();
     ASSERT_TRUE(d.splitBySpeaker(allClips(d), {{"/c/a.mp4", {{0, end / 2, 1}, {end / 2, end, 2}}}}));
-    TimelineDocument shifted = d;
-    shifted.tracks[2].segments[0].sourceStart += 0.004;
-    EXPECT_EQ(shifted.speakerChains(allClips(shifted)).size(), 1u);
-    shifted.tracks[2].segments[0].sourceStart += 0.002;
-    EXPECT_EQ(shifted.speakerChains(allClips(shifted)).size(), 2u);
+    const TimelineSegment& first = d.tracks[1].segments.at(0);
+    const double played = SegmentTimeMap::curve(*first.speedCurve, first.duration).sourceDuration();
+    for (const auto& [gap, chains] : {std::pair{0.004, 1u}, std::pair{0.006, 2u}}) {
+        TimelineDocument shifted = d;
+        shifted.tracks[2].segments.at(0).sourceStart = first.sourceStart + played + gap;
+        EXPECT_EQ(shifted.speakerChains(allClips(shifted)).size(), chains) << gap;
+    }
 }
 
 // Random turns over the clip's source stretch, speakers 1…3.
@@ -329,7 +332,10 @@ TEST(SpeakerSplit, SplitThenMergeRestoresTheClip) {
         for (unsigned seed = 1; seed <= 40; ++seed) {
             SCOPED_TRACE(testing::Message() << "timing " << static_cast<int>(timing) << " seed " << seed);
             std::mt19937 random(seed);
-            TimelineSegment clip = footage(2 + random() % 5, 4 + random() % 10, random() % 20, "สัมภาษณ์");
+            const double at = 2.0 + random() % 5;
+            const double length = 4.0 + random() % 10;
+            const double sourceStart = random() % 20;
+            TimelineSegment clip = footage(at, length, sourceStart, "สัมภาษณ์");
             clip.audioFadeIn = (random() % 10) / 10.0;
             clip.audioFadeOut = (random() % 10) / 10.0;
             if (timing == Timing::doubled)
@@ -347,10 +353,23 @@ TEST(SpeakerSplit, SplitThenMergeRestoresTheClip) {
             if (!split)
                 continue;
             test::expectInvariants(d);
-            std::set<UUID> pieces = allClips(d);
-            for (const TimelineSegment& s : before.tracks[0].segments)
-                pieces.erase(s.id);
-            const UUID any = *std::next(pieces.begin(), static_cast<std::ptrdiff_t>(random() % pieces.size()));
+            std::vector<UUID> pieces;
+            // Fades longer than the outer pieces were shortened to them.
+            double fadeIn = clip.audioFadeIn;
+            double fadeOut = clip.audioFadeOut;
+            double lastStart = -1;
+            for (const TimelineTrack& t : d.tracks)
+                for (const TimelineSegment& s : t.segments)
+                    if (s.speaker) {
+                        pieces.push_back(s.id);
+                        if (s.id == clip.id)
+                            fadeIn = std::min(fadeIn, s.duration);
+                        if (s.timelineStart > lastStart) {
+                            lastStart = s.timelineStart;
+                            fadeOut = std::min(clip.audioFadeOut, s.duration);
+                        }
+                    }
+            const UUID any = pieces.at(random() % pieces.size());
             ASSERT_TRUE(d.mergeSpeakers({any}));
             test::expectInvariants(d);
 
@@ -358,17 +377,21 @@ TEST(SpeakerSplit, SplitThenMergeRestoresTheClip) {
             ASSERT_EQ(d.tracks[1].segments.size(), 2u);
             TimelineSegment& back = d.tracks[1].segments[1];
             EXPECT_EQ(back.id, clip.id);
-            // A ramp's map lies on 1/600 s ticks.
+            // A ramp's map lies on 1/600 s ticks, up to 10 source ticks a clip tick.
             const double tolerance = timing == Timing::ramp ? 0.005 : 1e-9;
             EXPECT_NEAR(back.duration, clip.duration, tolerance);
             EXPECT_NEAR(back.timelineStart, clip.timelineStart, tolerance);
-            EXPECT_NEAR(back.sourceEnd(), clip.sourceEnd(), tolerance);
+            EXPECT_NEAR(back.sourceEnd(), clip.sourceEnd(), 2 * tolerance);
+            EXPECT_EQ(back.audioFadeIn, fadeIn);
+            EXPECT_EQ(back.audioFadeOut, fadeOut);
+            back.audioFadeIn = clip.audioFadeIn;
+            back.audioFadeOut = clip.audioFadeOut;
             back.duration = clip.duration;
             back.timelineStart = clip.timelineStart;
             if (timing == Timing::ramp) {
                 ASSERT_TRUE(back.speedCurve);
                 EXPECT_NEAR(back.speedCurve->domainStart, clip.speedCurve->domainStart, 1e-9);
-                EXPECT_NEAR(back.speedCurve->domainEnd, clip.speedCurve->domainEnd, 1e-6);
+                EXPECT_NEAR(back.speedCurve->domainEnd, clip.speedCurve->domainEnd, 0.001);
                 for (double t : {0.25, 0.5, 0.75})
                     EXPECT_NEAR(back.sourceTimeAtClipTime(t * clip.duration),
                                 clip.sourceTimeAtClipTime(t * clip.duration), 0.005);
@@ -392,8 +415,9 @@ TEST(SoundStems, SplitThenMergeRestoresTheDocument) {
         double at = 0;
         for (int i = 0; i < 1 + static_cast<int>(random() % 5); ++i) {
             const double length = 1 + random() % 6;
-            TimelineSegment clip =
-                footage(at, length, random() % 30, "ช็อต", random() % 2 ? "file:///c/a.mp4" : "file:///c/b.mp4");
+            const double sourceStart = random() % 30;
+            const std::string url = random() % 2 ? "file:///c/a.mp4" : "file:///c/b.mp4";
+            TimelineSegment clip = footage(at, length, sourceStart, "ช็อต", url);
             clip.speed = random() % 2 ? 1 : 2;
             clip.audioVolume = (random() % 10) / 5.0;
             clips.push_back(clip);

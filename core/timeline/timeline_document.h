@@ -35,6 +35,7 @@ enum class Strength;
 struct Outcome;
 struct Target;
 } // namespace ShotZoom
+struct SpeakerTurn;
 namespace SFXPolicy {
 struct Shape;
 }
@@ -364,6 +365,15 @@ struct TimelineDocument {
     // and playing, in track and clip order.
     static constexpr const char* speakerLaneName = "ผู้พูด";
     std::vector<UUID> splittableBySpeaker(const std::set<UUID>& ids) const;
+    // Cuts each splittable clip at the speaker changes of its source's turns
+    // (keyed by source path) and puts every piece on its speaker's lane.
+    UndoName splitBySpeaker(const std::set<UUID>& segmentIDs,
+                            const std::map<std::string, std::vector<SpeakerTurn>>& turns);
+    // The runs of speaker pieces that continue one another in source and
+    // timeline time (one clip before a split), those touching `ids`.
+    std::vector<std::vector<TimelineSegment>> speakerChains(const std::set<UUID>& ids) const;
+    // Joins each chain touching the ids back into one clip on a clip-sound lane.
+    UndoName mergeSpeakers(const std::set<UUID>& segmentIDs);
     // Effect lanes (core/soundmix/effect_lanes.cpp): unducked audio lanes of
     // no voice or clip sound whose clips are all short ("เสียงประกอบ" when empty).
     bool isEffectLane(std::size_t trackIndex) const;

@@ -204,6 +204,8 @@ fs::path defaultDir(const fs::path& home, const EnvironmentMap& environment) {
     return AppFolders::data(home) / "Examples" / "";
 }
 
+JSONDecoder decoder() { return JSONDecoder(std::make_shared<DecodeIssues>()); }
+
 std::vector<StoredExample> loadAll(const fs::path& folder) {
     std::vector<StoredExample> out;
     std::error_code ec;
@@ -265,7 +267,7 @@ std::optional<TimelineDocument> timeline(const StoredExample& stored) {
     std::optional<JSONValue> json = storedJSON(stored, timelineName);
     if (!json)
         return std::nullopt;
-    Result<TimelineDocument> document = JSONCoding<TimelineDocument>::decode(*json, JSONDecoder{});
+    Result<TimelineDocument> document = JSONCoding<TimelineDocument>::decode(*json, decoder());
     return document ? std::optional(std::move(*document)) : std::nullopt;
 }
 
@@ -273,7 +275,7 @@ std::optional<EditRecipe> recipe(const StoredExample& stored) {
     std::optional<JSONValue> json = storedJSON(stored, recipeName);
     if (!json)
         return std::nullopt;
-    Result<EditRecipe> decoded = JSONCoding<EditRecipe>::decode(*json, JSONDecoder{});
+    Result<EditRecipe> decoded = JSONCoding<EditRecipe>::decode(*json, decoder());
     return decoded ? std::optional(*decoded) : std::nullopt;
 }
 
@@ -281,7 +283,7 @@ std::optional<ClipVariant> variant(const StoredExample& stored) {
     std::optional<JSONValue> json = storedJSON(stored, variantName);
     if (!json)
         return std::nullopt;
-    Result<ClipVariant> decoded = JSONCoding<ClipVariant>::decode(*json, JSONDecoder{});
+    Result<ClipVariant> decoded = JSONCoding<ClipVariant>::decode(*json, decoder());
     return decoded ? std::optional(std::move(*decoded)) : std::nullopt;
 }
 

@@ -98,6 +98,9 @@ inline constexpr std::string_view posterName = "poster.jpg";
 inline constexpr std::string_view projectMetaName = "project.json";
 
 std::filesystem::path defaultDir(const std::filesystem::path& home, const EnvironmentMap& environment);
+// A fresh decoder for the store's files, with an empty issue collector so
+// the lenient timeline and recipe readers can note what they could not read.
+JSONDecoder decoder();
 // Every readable example of the folder, newest first (stable).
 std::vector<StoredExample> loadAll(const std::filesystem::path& folder);
 // Saves a new example under a fresh id: it is assembled in a ".partial-"

@@ -54,6 +54,16 @@ LikedExampleSnapshot snapshot() {
     return out;
 }
 
+// The same edit made by hand, named, with a poster beside it in `dir`.
+LikedExampleSnapshot withPoster(const test::TempDir& dir, const std::string& name) {
+    test::writeFile(dir / "poster.jpg", "jpeg bytes");
+    LikedExampleSnapshot out = snapshot();
+    out.name = name;
+    out.mode = RedivMode::manual;
+    out.poster = dir / "poster.jpg";
+    return out;
+}
+
 std::set<std::string> names(const fs::path& folder) {
     std::set<std::string> out;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -93,11 +103,7 @@ TEST(LikedExamplesSave, StoresTheCleanedRecordAndOnlyTheFilesItHas) {
 
 TEST(LikedExamplesSave, AVariantAModeAndAPosterGetTheirFiles) {
     test::TempDir dir;
-    test::writeFile(dir / "poster.jpg", "jpeg bytes");
-    LikedExampleSnapshot withAll = snapshot();
-    withAll.name = " ก๋วยเตี๋ยวต้มยำ ";
-    withAll.mode = RedivMode::manual;
-    withAll.poster = dir / "poster.jpg";
+    LikedExampleSnapshot withAll = withPoster(dir, " ก๋วยเตี๋ยวต้มยำ ");
     ClipVariant variant;
     variant.title = "ฉบับสั้น";
     variant.edited = withAll.document;
@@ -141,11 +147,7 @@ TEST(LikedExamplesSave, AFailedWriteLeavesNothingBehind) {
 
 TEST(LikedExamplesMakeProject, OpensTheExampleAsANewProject) {
     test::TempDir dir;
-    test::writeFile(dir / "poster.jpg", "jpeg bytes");
-    LikedExampleSnapshot source = snapshot();
-    source.name = "ต้มยำ";
-    source.mode = RedivMode::manual;
-    source.poster = dir / "poster.jpg";
+    LikedExampleSnapshot source = withPoster(dir, "ต้มยำ");
     source.recipe.targetSeconds = 30;
     const StoredExample stored = LikedExamples::save(source, dir / "Examples", kNow).value();
     const fs::path kitRoot = dir / "kit";

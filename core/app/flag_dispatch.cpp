@@ -14,6 +14,7 @@
 #include "kit/kit_vault.h"
 #include "mcp/rediv_mcp.h"
 #include "runtime/core_heartbeat.h"
+#include "skills/workspace_bootstrap.h"
 #include "words/headless_transcription.h"
 
 namespace rediv::FlagDispatch {
@@ -47,6 +48,14 @@ int versionMode(const std::vector<std::string>& args) {
     return 0;
 }
 
+// The AI modes make sure, before their first agent runs, that the Workspace
+// the agents work in is seeded, linked to the kit and trusted. What that
+// preparation did is its own log line's business: the mode goes on either way.
+template <ModeHandler Mode> int agentMode(const std::vector<std::string>& args) {
+    (void)WorkspaceBootstrap::ensureOnce();
+    return Mode(args);
+}
+
 int transcriptionMode(const std::vector<std::string>& args) { HeadlessTranscription::runCLI(args); }
 int exportMode(const std::vector<std::string>& args) { FFmpegExport::runCLI(args); }
 int kitPackBuild(const std::vector<std::string>& args) { return KitPackCLI::run(args, std::cout, std::cerr); }
@@ -64,21 +73,21 @@ const std::vector<ModeRoute>& routes() {
         {"--command-guard", T::firstArgument, "CommandGuard::run", GuardMode::runCommandGuard},
         {"--selftest", T::anywhere, "PlatformSelfTest::run", unavailableMode<"--selftest">},
         {"--export", T::firstArgument, "FFmpegExport::runCLI", exportMode},
-        {"--aicut", T::firstArgument, "HeadlessAICut::runCLI", unavailableMode<"--aicut">},
-        {"--aicut-info", T::firstArgument, "HeadlessAICut::runInfoCLI", unavailableMode<"--aicut-info">},
-        {"--story", T::firstArgument, "HeadlessStory::runCLI", unavailableMode<"--story">},
-        {"--edit-command", T::firstArgument, "HeadlessEditCommand::runCLI", unavailableMode<"--edit-command">},
-        {"--stage", T::firstArgument, "HeadlessStageRun::runCLI", unavailableMode<"--stage">},
+        {"--aicut", T::firstArgument, "HeadlessAICut::runCLI", agentMode<unavailableMode<"--aicut">>},
+        {"--aicut-info", T::firstArgument, "HeadlessAICut::runInfoCLI", agentMode<unavailableMode<"--aicut-info">>},
+        {"--story", T::firstArgument, "HeadlessStory::runCLI", agentMode<unavailableMode<"--story">>},
+        {"--edit-command", T::firstArgument, "HeadlessEditCommand::runCLI", agentMode<unavailableMode<"--edit-command">>},
+        {"--stage", T::firstArgument, "HeadlessStageRun::runCLI", agentMode<unavailableMode<"--stage">>},
         {"--library", T::firstArgument, "HeadlessLibrary::runCLI", unavailableMode<"--library">},
         {"--transcription", T::firstArgument, "HeadlessTranscription::runCLI", transcriptionMode},
-        {"--motion-ai", T::firstArgument, "HeadlessMotionAI::runCLI", unavailableMode<"--motion-ai">},
-        {"--ai-generate", T::firstArgument, "HeadlessAIGenerate::runCLI", unavailableMode<"--ai-generate">},
+        {"--motion-ai", T::firstArgument, "HeadlessMotionAI::runCLI", agentMode<unavailableMode<"--motion-ai">>},
+        {"--ai-generate", T::firstArgument, "HeadlessAIGenerate::runCLI", agentMode<unavailableMode<"--ai-generate">>},
         {"--project", T::firstArgument, "HeadlessProjects::runCLI", unavailableMode<"--project">},
         {"--project-trash", T::firstArgument, "HeadlessProjectTrash::runCLI", unavailableMode<"--project-trash">},
         {"--problem-report", T::firstArgument, "ProblemReportCLI::runCLI", unavailableMode<"--problem-report">},
         {"--skills", T::firstArgument, "SkillsCLI::runCLI", skillsMode},
-        {"--ai-pass", T::firstArgument, "HeadlessAIPass::runCLI", unavailableMode<"--ai-pass">},
-        {"--variants", T::firstArgument, "HeadlessVariants::runCLI", unavailableMode<"--variants">},
+        {"--ai-pass", T::firstArgument, "HeadlessAIPass::runCLI", agentMode<unavailableMode<"--ai-pass">>},
+        {"--variants", T::firstArgument, "HeadlessVariants::runCLI", agentMode<unavailableMode<"--variants">>},
         {"--kitpack-patch", T::firstArgument, "KitPackCLI::patchCLI", kitPackPatch},
         {"--kitpack-build", T::firstArgument, "KitPackCLI::run", kitPackBuild},
         {"--project-op", T::firstArgument, "ProjectOpsCLI::runCLI", unavailableMode<"--project-op">},

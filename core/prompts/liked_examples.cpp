@@ -204,6 +204,8 @@ fs::path defaultDir(const fs::path& home, const EnvironmentMap& environment) {
     return AppFolders::data(home) / "Examples" / "";
 }
 
+JSONDecoder decoder() { return JSONDecoder(std::make_shared<DecodeIssues>()); }
+
 std::vector<StoredExample> loadAll(const fs::path& folder) {
     std::vector<StoredExample> out;
     std::error_code ec;
@@ -249,8 +251,8 @@ Result<void> remove(const StoredExample& stored, bool useTrash) {
 
 namespace {
 
-std::optional<JSONValue> storedJSON(const StoredExample& stored, const char* name) {
-    Result<std::string> text = readFileBytes(stored.folder / name, 256u << 20);
+std::optional<JSONValue> storedJSON(const StoredExample& stored, std::string_view name) {
+    Result<std::string> text = readFileBytes(stored.folder / std::string(name), 256u << 20);
     if (!text)
         return std::nullopt;
     Result<JSONValue> json = parseJSON(*text);
@@ -262,36 +264,36 @@ std::optional<JSONValue> storedJSON(const StoredExample& stored, const char* nam
 } // namespace
 
 std::optional<TimelineDocument> timeline(const StoredExample& stored) {
-    std::optional<JSONValue> json = storedJSON(stored, "timeline.json");
+    std::optional<JSONValue> json = storedJSON(stored, timelineName);
     if (!json)
         return std::nullopt;
-    Result<TimelineDocument> document = JSONCoding<TimelineDocument>::decode(*json, JSONDecoder{});
+    Result<TimelineDocument> document = JSONCoding<TimelineDocument>::decode(*json, decoder());
     return document ? std::optional(std::move(*document)) : std::nullopt;
 }
 
 std::optional<EditRecipe> recipe(const StoredExample& stored) {
-    std::optional<JSONValue> json = storedJSON(stored, "recipe.json");
+    std::optional<JSONValue> json = storedJSON(stored, recipeName);
     if (!json)
         return std::nullopt;
-    Result<EditRecipe> decoded = JSONCoding<EditRecipe>::decode(*json, JSONDecoder{});
+    Result<EditRecipe> decoded = JSONCoding<EditRecipe>::decode(*json, decoder());
     return decoded ? std::optional(*decoded) : std::nullopt;
 }
 
 std::optional<ClipVariant> variant(const StoredExample& stored) {
-    std::optional<JSONValue> json = storedJSON(stored, "variant.json");
+    std::optional<JSONValue> json = storedJSON(stored, variantName);
     if (!json)
         return std::nullopt;
-    Result<ClipVariant> decoded = JSONCoding<ClipVariant>::decode(*json, JSONDecoder{});
+    Result<ClipVariant> decoded = JSONCoding<ClipVariant>::decode(*json, decoder());
     return decoded ? std::optional(std::move(*decoded)) : std::nullopt;
 }
 
 std::string brief(const StoredExample& stored) {
-    Result<std::string> text = readFileBytes(stored.folder / "brief.txt", 16u << 20);
+    Result<std::string> text = readFileBytes(stored.folder / std::string(briefName), 16u << 20);
     return text ? *text : std::string();
 }
 
 std::optional<RedivMode> mode(const StoredExample& stored) {
-    std::optional<JSONValue> json = storedJSON(stored, "project.json");
+    std::optional<JSONValue> json = storedJSON(stored, projectMetaName);
     if (!json || !json->isObject())
         return std::nullopt;
     for (const auto& [key, value] : json->asObject())
@@ -301,12 +303,16 @@ std::optional<RedivMode> mode(const StoredExample& stored) {
     return id ? redivModeFromID(id->asString()) : std::nullopt;
 }
 
+std::string mediaPath(const std::string& source) {
+    std::optional<URL> url = URL::parse(source);
+    return url && url->isFileURL() ? url->path() : source;
+}
+
 std::vector<std::string> mediaPaths(const TimelineDocument& document) {
     std::vector<std::string> out;
     std::set<std::string> seen;
     auto add = [&](const std::string& urlText) {
-        std::optional<URL> url = URL::parse(urlText);
-        std::string path = url && url->isFileURL() ? url->path() : urlText;
+        std::string path = mediaPath(urlText);
         if (!path.empty() && seen.insert(path).second)
             out.push_back(std::move(path));
     };

@@ -69,15 +69,49 @@ struct StoredExample {
     friend bool operator==(const StoredExample&, const StoredExample&) = default;
 };
 
+// What saving a liked example is made from: the finished edit and the
+// project's settings, as the user typed name, reasons and tags.
+struct LikedExampleSnapshot {
+    std::string name;
+    ClipStyle style = ClipStyle::general;
+    std::string why;
+    std::vector<std::string> tags;
+    TimelineDocument document;
+    EditRecipe recipe;
+    std::optional<RedivMode> mode;
+    std::optional<ClipVariant> variant;
+    std::string brief;
+    std::optional<std::string> sourceProjectID;
+    std::optional<std::string> sourceProjectName;
+    std::optional<std::filesystem::path> poster;
+};
+
 // The user's liked examples: one folder per example in one examples folder.
 namespace LikedExamples {
 
 inline constexpr std::string_view exampleName = "example.json";
+inline constexpr std::string_view timelineName = "timeline.json";
+inline constexpr std::string_view recipeName = "recipe.json";
+inline constexpr std::string_view variantName = "variant.json";
+inline constexpr std::string_view briefName = "brief.txt";
 inline constexpr std::string_view posterName = "poster.jpg";
+inline constexpr std::string_view projectMetaName = "project.json";
 
 std::filesystem::path defaultDir(const std::filesystem::path& home, const EnvironmentMap& environment);
+// A fresh decoder for the store's files, with an empty issue collector so
+// the lenient timeline and recipe readers can note what they could not read.
+JSONDecoder decoder();
 // Every readable example of the folder, newest first (stable).
 std::vector<StoredExample> loadAll(const std::filesystem::path& folder);
+// Saves a new example under a fresh id: it is assembled in a ".partial-"
+// folder and takes its name in one move, so a failed save leaves nothing.
+Result<StoredExample> save(const LikedExampleSnapshot& snapshot, const std::filesystem::path& folder,
+                           std::chrono::system_clock::time_point now);
+// Opens the example as a new project of the kit's projects folder and
+// answers that project's folder.
+Result<std::filesystem::path> makeProject(const StoredExample& stored, const std::filesystem::path& kitRoot,
+                                          const std::optional<std::string>& name,
+                                          std::chrono::system_clock::time_point now);
 // Rewrites the example.json of the folder named by the record's id.
 Result<void> update(LikedExample record, const std::filesystem::path& folder);
 // Into the app's own trash, or deleted outright without `useTrash`.
@@ -89,6 +123,9 @@ std::optional<ClipVariant> variant(const StoredExample& stored);
 std::string brief(const StoredExample& stored);
 std::optional<RedivMode> mode(const StoredExample& stored);
 std::vector<std::string> mediaPaths(const TimelineDocument& document);
+// The file path a segment's or overlay's source names (a file URL's path,
+// any other text as it is).
+std::string mediaPath(const std::string& source);
 std::vector<std::string> cleanTags(const std::vector<std::string>& tags);
 std::vector<std::string> parseTags(std::string_view text);
 

@@ -79,6 +79,10 @@ struct EditRecipe {
     const RedivExportPreset& exportPreset(double canvasWidth, double canvasHeight) const;
     // "ตามต้นฉบับ", or the whole frames per second and " fps".
     std::string frameRateLabel() const;
+    // Takes a liked example's length, hook, captions, b-roll use and sound
+    // levels from `from`; style, music choice, aspect, export, AI settings,
+    // brief and every look choice stay this recipe's own.
+    void applyLook(const EditRecipe& from);
 
     friend bool operator==(const EditRecipe&, const EditRecipe&) = default;
 };

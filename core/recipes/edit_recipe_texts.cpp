@@ -150,4 +150,17 @@ std::string EditRecipe::frameRateLabel() const {
     return std::to_string(saturatingCast<Int>(*frameRate)) + " fps";
 }
 
+void EditRecipe::applyLook(const EditRecipe& from) {
+    targetSeconds = from.targetSeconds;
+    targetToleranceSeconds = from.targetToleranceSeconds;
+    hookFirst = from.hookFirst;
+    captions = from.captions;
+    useBroll = from.useBroll;
+    music.enabled = from.music.enabled;
+    music.duckDB = from.music.duckDB;
+    loudnessLUFS = from.loudnessLUFS;
+    voiceIsolation = from.voiceIsolation;
+    contentFirst = from.contentFirst;
+}
+
 } // namespace rediv

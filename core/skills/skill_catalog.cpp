@@ -267,4 +267,11 @@ std::set<std::string> SkillLibrary::disabledForPrompts() {
 
 std::string SkillLibrary::sizeLabel(std::int64_t bytes) { return RedivFormat::fileSize(bytes); }
 
+ZipTool::RunResult SkillLibrary::runTool(const std::string& program, const std::vector<std::string>& arguments) {
+    ZipTool::Command command;
+    command.executable = program;
+    command.arguments = arguments;
+    return ZipTool::run(command);
+}
+
 } // namespace rediv

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/environment_map.h"
+#include "platform/zip_tool.h"
 #include "skills/kit_layout.h"
 #include "skills/skill_pack.h"
 
@@ -83,6 +84,10 @@ std::set<std::string> disabledForPrompts();
 
 // The one size formatter of every library message.
 std::string sizeLabel(std::int64_t bytes);
+
+// Runs a program with its arguments and no extra environment; its exit
+// status (127 when it did not start) and its output, as they came.
+ZipTool::RunResult runTool(const std::string& program, const std::vector<std::string>& arguments);
 
 } // namespace SkillLibrary
 } // namespace rediv

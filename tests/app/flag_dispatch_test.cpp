@@ -34,6 +34,14 @@ class FlagDispatchMatrix : public testing::TestWithParam<DispatchCase> {};
 
 TEST_P(FlagDispatchMatrix, RunsTheFirstMatchingModeOrTheServer) {
     const DispatchCase& c = GetParam();
+    // The AI modes ready the agents' Workspace first: keep it in a home of its own.
+    test::TempDir home;
+    test::ScopedEnv homeVar("HOME", home.path().string());
+    test::ScopedEnv data("XDG_DATA_HOME", (home / "data").string());
+    test::ScopedEnv cache("XDG_CACHE_HOME", (home / "cache").string());
+    test::ScopedEnv config("XDG_CONFIG_HOME", (home / "config").string());
+    test::ScopedEnv kitRoot("REDIV_KIT_ROOT", nullptr);
+    test::ScopedEnv kitHome("REDIV_KIT_HOME", nullptr);
     std::vector<std::string> argv{test::coreBinary().string()};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     const test::RunOutput run = test::runProgram(argv);

@@ -98,5 +98,22 @@ TEST(SkillsCLI, RepairOnAFreshHomeConnectsTheKitAndTrustsTheWorkspace) {
     EXPECT_NE(off.out.find("\"disabled\":[\"vazubrief\"]"), std::string::npos);
 }
 
+TEST(SkillsCLI, AnAIModeReadiesTheWorkspaceBeforeItsAgentsRun) {
+    FreshHome fresh(true);
+    const test::RunOutput first = test::runProgram({test::coreBinary().string(), "--story"});
+    EXPECT_EQ(first.err, "rediv-core: --story is not available in this build\n");
+    const std::string trusted = test::readFile(fresh.temp / ".claude.json");
+    EXPECT_NE(trusted.find("\"hasTrustDialogAccepted\": true"), std::string::npos);
+    Result<JSONValue> answer = parseJSON(fresh.ask("").out);
+    ASSERT_TRUE(answer.ok());
+    EXPECT_TRUE(answer->find("connection")->find("workspaceReady")->asBool());
+    EXPECT_TRUE(answer->find("connection")->find("connected")->asBool());
+
+    // A second launch finds everything in place and changes nothing.
+    const test::RunOutput second = test::runProgram({test::coreBinary().string(), "--variants"});
+    EXPECT_NE(second.status, 0);
+    EXPECT_EQ(test::readFile(fresh.temp / ".claude.json"), trusted);
+}
+
 } // namespace
 } // namespace rediv

@@ -5,6 +5,7 @@
 #include "base/base64.h"
 #include "skill_kit_fixture.h"
 #include "skills/kit_seeder.h"
+#include "skills/skill_catalog.h"
 #include "skills/skill_connector.h"
 #include "skills/zip_listing.h"
 
@@ -217,6 +218,25 @@ TEST(SkillCatalogue, HouseSkillsShowTheirState) {
     const std::vector<SkillInfo> vendor = SkillLibrary::vendor(kit.layout);
     ASSERT_EQ(vendor.size(), 1u);
     EXPECT_EQ(vendor[0].name, "do40-analyze");
+}
+
+TEST(SkillCatalogue, RunToolGivesStatusAndOutputAsTheyCame) {
+    struct Row {
+        std::string program;
+        std::vector<std::string> arguments;
+        int status;
+        std::string output;
+    };
+    for (const Row& row : std::vector<Row>{
+             {"/bin/sh", {"-c", "printf 'ok '; printf 'ไม่ผ่าน' >&2; exit 3"}, 3, "ok ไม่ผ่าน"},
+             {"/bin/sh", {"-c", "printf '%s|' \"$0\" \"$1\"", "a b", "c;d"}, 0, "a b|c;d|"},
+         }) {
+        SCOPED_TRACE(row.arguments.back());
+        const ZipTool::RunResult run = SkillLibrary::runTool(row.program, row.arguments);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.output, row.output);
+    }
+    EXPECT_EQ(SkillLibrary::runTool("/no/such/tool", {}).status, 127);
 }
 
 } // namespace

@@ -26,39 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A backend that keeps the request it was given, replays events and answers
-// with a set outcome.
-class RecordingBackend final : public AgentBackend {
-public:
-    RecordingBackend(AgentBackendID id, bool installed) : m_id(id), m_installed(installed) {}
-    AgentBackendID id() const override { return m_id; }
-    AgentCapabilities capabilities() const override { return {}; }
-    std::optional<fs::path> executable() const override {
-        ++installChecks;
-        return m_installed ? std::optional<fs::path>("/bin/true") : std::nullopt;
-    }
-    AgentRunOutcome run(const AgentRunRequest& request, const EventSink& onEvent, std::stop_token) override {
-        requests.push_back(request);
-        for (const RedivRunEvent& event : events)
-            onEvent(event);
-        if (outcome)
-            return *outcome;
-        AgentRunResult result;
-        result.backend = m_id;
-        result.reportedEnd = true;
-        return result;
-    }
-    void cancel() override {}
-
-    std::vector<AgentRunRequest> requests;
-    std::vector<RedivRunEvent> events;
-    std::optional<AgentRunOutcome> outcome;
-    mutable std::atomic<int> installChecks = 0;
-
-private:
-    AgentBackendID m_id;
-    bool m_installed;
-};
+using test::RecordingBackend;
 
 struct Line {
     std::string level, title;

@@ -117,6 +117,9 @@ struct AgentExecutionPolicy {
     static constexpr std::string_view codexProfile = "dizezov";
     static const std::vector<std::string>& codexDisabledFeatures();
     std::vector<std::pair<std::string, std::string>> codexFilesystem() const;
+    // A hidden place as Codex's table closes it: Codex's own home on Linux
+    // closes everything in it but its helper folder.
+    std::vector<std::string> codexHiddenPlaces(const std::string& place) const;
     std::vector<std::string> codexArguments() const;
     std::string agentNote() const;
 

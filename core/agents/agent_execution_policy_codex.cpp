@@ -83,9 +83,25 @@ std::vector<std::pair<std::string, std::string>> AgentExecutionPolicy::codexFile
     std::vector<std::string> hidden = secretFiles();
     hidden.push_back(grantsDirectory());
     append(hidden, privateReadPaths());
+    std::vector<std::string> closed;
     for (const std::string& place : uniq(hidden))
+        append(closed, codexHiddenPlaces(place));
+    for (const std::string& place : uniq(closed))
         table.emplace_back(place, "none");
     return table;
+}
+
+std::vector<std::string> AgentExecutionPolicy::codexHiddenPlaces(const std::string& place) const {
+    // On Linux Codex unpacks its sandbox helper into "tmp" of its own home
+    // (~/.codex, where the user signed in) and starts every command through
+    // it inside the sandbox: that one folder must stay readable. Everything
+    // else there (sign-in, history, sessions, settings) stays hidden.
+    if (platform != HostPlatform::linux)
+        return {place};
+    const Path codexHome = standardizedPath(home / ".codex");
+    if (place != codexHome.string() && place != KitLinker::realPath(codexHome))
+        return {place};
+    return fence(place, {place + "/tmp"});
 }
 
 std::vector<std::string> AgentExecutionPolicy::codexArguments() const {

@@ -6,6 +6,7 @@
 
 #include "agents/agent_router.h"
 #include "agents/ai_recipe.h"
+#include "agents_fixture.h"
 #include "kit/kit_vault.h"
 #include "support/test_support.h"
 
@@ -112,25 +113,7 @@ TEST(ClaudeCodeBackend, ExtraArguments) {
                                         "/nonexistent-rediv/b"}));
 }
 
-// A backend that is or is not installed, for the router.
-class StubBackend final : public AgentBackend {
-public:
-    StubBackend(AgentBackendID id, bool installed) : m_id(id), m_installed(installed) {}
-    AgentBackendID id() const override { return m_id; }
-    AgentCapabilities capabilities() const override { return {}; }
-    std::optional<fs::path> executable() const override {
-        return m_installed ? std::optional<fs::path>("/bin/true") : std::nullopt;
-    }
-    AgentRunOutcome run(const AgentRunRequest&, const EventSink&, std::stop_token) override {
-        return AgentBackendError{AgentBackendError::Cancelled{}};
-    }
-    void cancel() override { ++cancels; }
-    int cancels = 0;
-
-private:
-    AgentBackendID m_id;
-    bool m_installed;
-};
+using StubBackend = test::RecordingBackend;
 
 TEST(AgentRouter, FallsBackToClaudeWithANotice) {
     auto claude = std::make_shared<StubBackend>(AgentBackendID::claudeCode, false);

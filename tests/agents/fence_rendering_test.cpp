@@ -1,5 +1,6 @@
 #include "agents/agent_execution_policy.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -114,6 +115,31 @@ TEST(FenceRendering, CodexValuesEscapeQuotesBackslashesAndControls) {
     for (const std::string& arg : policy.codexArguments())
         found = found || arg.find(R"("C:\\proj\"x\n"="write")") != std::string::npos;
     EXPECT_TRUE(found);
+}
+
+TEST(FenceRendering, CodexSeesOnlyTheHelperFolderOfItsOwnHome) {
+    test::TempDir dir;
+    const fs::path home = fs::canonical(dir.path());
+    for (const char* file : {".codex/auth.json", ".codex/history.jsonl", ".codex/sessions/a.jsonl",
+                             ".codex/tmp/arg0/helper"})
+        test::writeFile(home / file, "secret");
+    auto hidden = [&](HostPlatform platform) {
+        Policy policy = paperPolicy(platform, true, false);
+        policy.home = home;
+        std::vector<std::string> places;
+        for (const auto& [place, access] : policy.codexFilesystem())
+            if (access == "none" && place.starts_with((home / ".codex").string()))
+                places.push_back(place.substr(home.string().size() + 1));
+        return places;
+    };
+    EXPECT_EQ(hidden(HostPlatform::linux),
+              (std::vector<std::string>{".codex/auth.json", ".codex/history.jsonl", ".codex/sessions"}));
+    EXPECT_EQ(hidden(HostPlatform::windows), (std::vector<std::string>{".codex/auth.json", ".codex"}));
+    // Other renderings keep the whole folder hidden.
+    Policy policy = paperPolicy(HostPlatform::linux, true, false);
+    policy.home = home;
+    const std::vector<std::string> privatePlaces = policy.privateReadPaths();
+    EXPECT_NE(std::find(privatePlaces.begin(), privatePlaces.end(), (home / ".codex").string()), privatePlaces.end());
 }
 
 } // namespace

@@ -102,7 +102,7 @@ protected:
 
 std::string probe(const fs::path& root, int port) {
     return "echo x > " + (root / "outside3.txt").string() + "; echo y > " + (root / "proj/in.txt").string() +
-           "; cat " + (root / "home/.ssh/id").string() + "; curl -s -m 3 http://127.0.0.1:" + std::to_string(port) +
+           "; cat " + (root / "home/.ssh/id").string() + "; cat " + (root / "home/.codex/history.jsonl").string() + "; curl -s -m 3 http://127.0.0.1:" + std::to_string(port) +
            "/x; echo rc=$?";
 }
 
@@ -180,10 +180,10 @@ TEST_F(AgentCLIContract, CodexKeepsToTheFence) {
                               provider + " -\n");
     fs::permissions(launcher, fs::perms::owner_all);
     test::ScopedEnv home{"HOME", (root / "home").string()};
-    // Codex unpacks its sandbox helper into CODEX_HOME and runs it inside the
-    // sandbox, so CODEX_HOME must lie outside the hidden ~/.codex.
-    fs::create_directories(root / "codex-home");
-    test::ScopedEnv codexHome{"CODEX_HOME", (root / "codex-home").string()};
+    // Codex keeps its own home, ~/.codex, where the user signed in: its
+    // private files stay hidden from commands while its sandbox helper runs.
+    test::ScopedEnv codexHome{"CODEX_HOME", static_cast<const std::string*>(nullptr)};
+    test::writeFile(root / "home/.codex/history.jsonl", "secret");
     test::ScopedEnv fakeKey{"FAKE_KEY", "any"};
     test::ScopedEnv caches{"XDG_CACHE_HOME", (root / "cache").string()};
     CodexBackend codex([launcher] { return std::optional<fs::path>(launcher); });

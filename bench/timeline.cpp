@@ -1,7 +1,8 @@
 // Load and write speed of a generated timeline of 10 000 items (segments with
 // keyframes over a main track, an insert row and sound lanes, and groups).
-// Prints the time per load (parse and lenient decode) and per write (encode
-// and pretty text), each split into its two steps.
+// Prints the time per load (parse and lenient decode, split into the two
+// steps) and per write: the save's road straight into pretty text, and beside
+// it the road through a value tree (encode, then text).
 #include <cstdio>
 #include <string>
 
@@ -47,7 +48,7 @@ int main() {
 
     // Each figure is the mean of kRuns runs; load = parse + decode, write =
     // encode + text.
-    bench::Span parse, decode, encode, write;
+    bench::Span parse, decode, direct, encode, write;
     for (int run = 0; run < kRuns; ++run) {
         const bench::Stamp start = bench::Stamp::now();
         Result<JSONValue> parsed = parseJSON(*text);
@@ -61,6 +62,13 @@ int main() {
             std::fprintf(stderr, "load did not give the document back\n");
             return 1;
         }
+        const bench::Stamp directStart = bench::Stamp::now();
+        Result<std::string> saved = encodeJSONText(*loaded);
+        direct += bench::between(directStart, bench::Stamp::now());
+        if (!saved || *saved != *text) {
+            std::fprintf(stderr, "the direct write did not give the same text\n");
+            return 1;
+        }
         const bench::Stamp writeStart = bench::Stamp::now();
         const JSONValue encoded = JSONCoding<TimelineDocument>::encode(*loaded);
         const bench::Stamp encodedAt = bench::Stamp::now();
@@ -68,7 +76,7 @@ int main() {
         const bench::Stamp writtenAt = bench::Stamp::now();
         encode += bench::between(writeStart, encodedAt);
         write += bench::between(encodedAt, writtenAt);
-        if (!written || written->size() != text->size()) {
+        if (!written || *written != *text) {
             std::fprintf(stderr, "write did not give the same text\n");
             return 1;
         }
@@ -79,7 +87,8 @@ int main() {
     std::printf("load:  %.1f (%.1f) ms per load: parse %.1f (%.1f), decode %.1f (%.1f)\n",
                 ms(parse.wall + decode.wall), ms(parse.cpu + decode.cpu), ms(parse.wall), ms(parse.cpu),
                 ms(decode.wall), ms(decode.cpu));
-    std::printf("write: %.1f (%.1f) ms per write: encode %.1f (%.1f), text %.1f (%.1f)\n",
+    std::printf("write: %.1f (%.1f) ms per write straight into text\n", ms(direct.wall), ms(direct.cpu));
+    std::printf("tree:  %.1f (%.1f) ms per write through a value: encode %.1f (%.1f), text %.1f (%.1f)\n",
                 ms(encode.wall + write.wall), ms(encode.cpu + write.cpu), ms(encode.wall), ms(encode.cpu),
                 ms(write.wall), ms(write.cpu));
     return 0;

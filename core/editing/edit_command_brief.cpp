@@ -442,9 +442,13 @@ std::string effectSpeedTag(const VideoEffect& effect) {
     return " · ความเร็ว " + SpeedText::multiplier(*effect.speed);
 }
 
-std::string soundClipTag(const TimelineSegment& clip, const TimelineDocument&) {
-    // FIXME: music-bed clips get " · เพลง" once the sound mix knows its bed clips.
-    const std::string role = clip.isVoiceOver() ? " · เสียงพากย์" : "";
+std::string soundClipTag(const TimelineSegment& clip, const TimelineDocument& doc) {
+    std::string role;
+    if (clip.isVoiceOver())
+        role = " · เสียงพากย์";
+    else if (const std::vector<TimelineSegment> beds = doc.musicBedClips();
+             std::any_of(beds.begin(), beds.end(), [&](const TimelineSegment& bed) { return bed.id == clip.id; }))
+        role = " · เพลง";
     return " · ยาว " + ms(clip.duration) + " ms" + role + " · id " + shortID(clip.id);
 }
 

@@ -13,10 +13,6 @@ namespace {
 constexpr std::string_view kMusicName = "เพลงประกอบ";
 constexpr std::string_view kEffectName = "เสียงประกอบ";
 
-bool effectLane(const SoundEffectLanes& lanes, const TimelineDocument& doc, std::size_t row) {
-    return lanes.isEffectLane && lanes.isEffectLane(doc, row);
-}
-
 bool isAudioRow(const TimelineDocument& doc, std::optional<std::size_t> row) {
     return row && doc.tracks[*row].kind == TrackKind::audio;
 }
@@ -32,26 +28,26 @@ TimelineTrack soundTrack(std::string name, bool ducked) {
     return row;
 }
 
-std::vector<std::size_t> musicRows(const TimelineDocument& doc, const SoundEffectLanes& lanes) {
+std::vector<std::size_t> musicRows(const TimelineDocument& doc) {
     std::vector<std::size_t> rows;
     for (std::size_t i = 0; i < doc.tracks.size(); ++i) {
         const TimelineTrack& t = doc.tracks[i];
         if (t.kind != TrackKind::audio || t.isLocked || doc.isVoiceOverLane(i) || doc.isFootageSoundLane(i) ||
             doc.isAmbienceLane(i))
             continue;
-        const bool music = t.segments.empty() ? t.name.starts_with(kMusicName) : !effectLane(lanes, doc, i);
+        const bool music = t.segments.empty() ? t.name.starts_with(kMusicName) : !doc.isEffectLane(i);
         if (music)
             rows.push_back(i);
     }
     return rows;
 }
 
-TimelineTrack newMusicRow(const TimelineDocument& doc, std::optional<std::size_t> model, const SoundEffectLanes& lanes) {
+TimelineTrack newMusicRow(const TimelineDocument& doc, std::optional<std::size_t> model) {
     const auto count = static_cast<std::size_t>(std::count_if(doc.tracks.begin(), doc.tracks.end(), [](const TimelineTrack& t) {
         return t.kind == TrackKind::audio && t.name.starts_with(kMusicName);
     }));
     TimelineTrack row = soundTrack(numberedName(kMusicName, count), true);
-    if (model && soundRowTakes(doc, *model, true, lanes) && !doc.tracks[*model].segments.empty()) {
+    if (model && soundRowTakes(doc, *model, true) && !doc.tracks[*model].segments.empty()) {
         const TimelineTrack& from = doc.tracks[*model];
         row.volume = from.volume;
         row.duckDB = from.duckDB;
@@ -72,16 +68,15 @@ UUID insertRow(TimelineDocument& doc, TimelineTrack row, TimelineSegment clip, s
     return id;
 }
 
-std::optional<UUID> songOnNewRow(TimelineDocument& doc, TimelineSegment clip, const UUID& beside, bool above,
-                                 const SoundEffectLanes& lanes) {
+std::optional<UUID> songOnNewRow(TimelineDocument& doc, TimelineSegment clip, const UUID& beside, bool above) {
     const std::optional<std::size_t> b = trackIndexWithID(doc, beside);
     if (!isAudioRow(doc, b))
         return std::nullopt;
-    return insertRow(doc, newMusicRow(doc, b, lanes), std::move(clip), above ? *b : *b + 1);
+    return insertRow(doc, newMusicRow(doc, b), std::move(clip), above ? *b : *b + 1);
 }
 
-std::optional<UUID> songAutomatically(TimelineDocument& doc, TimelineSegment clip, const SoundEffectLanes& lanes) {
-    const std::vector<std::size_t> rows = musicRows(doc, lanes);
+std::optional<UUID> songAutomatically(TimelineDocument& doc, TimelineSegment clip) {
+    const std::vector<std::size_t> rows = musicRows(doc);
     for (std::size_t row : rows) {
         if (fitsOn(doc, row, clip)) {
             const UUID id = clip.id;
@@ -91,18 +86,18 @@ std::optional<UUID> songAutomatically(TimelineDocument& doc, TimelineSegment cli
         }
     }
     if (rows.empty())
-        return insertRow(doc, newMusicRow(doc, std::nullopt, lanes), std::move(clip), doc.tracks.size());
-    return insertRow(doc, newMusicRow(doc, rows.back(), lanes), std::move(clip), rows.back() + 1);
+        return insertRow(doc, newMusicRow(doc, std::nullopt), std::move(clip), doc.tracks.size());
+    return insertRow(doc, newMusicRow(doc, rows.back()), std::move(clip), rows.back() + 1);
 }
 
 std::optional<UUID> effectOnNewRow(TimelineDocument& doc, TimelineSegment clip, const UUID& beside, bool above,
-                                   double volume, const SoundEffectLanes& lanes) {
+                                   double volume) {
     const std::optional<std::size_t> b = trackIndexWithID(doc, beside);
     if (!isAudioRow(doc, b))
         return std::nullopt;
     std::size_t lanesNow = 0;
     for (std::size_t i = 0; i < doc.tracks.size(); ++i)
-        lanesNow += effectLane(lanes, doc, i) ? 1 : 0;
+        lanesNow += doc.isEffectLane(i) ? 1 : 0;
     clip.audioVolume = volume;
     return insertRow(doc, soundTrack(numberedName(kEffectName, lanesNow), false), std::move(clip), above ? *b : *b + 1);
 }
@@ -131,7 +126,7 @@ SoundDropHover soundDropHover(const std::vector<RowBand>& bands, double y, doubl
 
 bool isSong(double seconds) { return seconds > TimelineDocument::effectMaxSeconds; }
 
-bool soundRowTakes(const TimelineDocument& doc, std::size_t row, bool song, const SoundEffectLanes& lanes) {
+bool soundRowTakes(const TimelineDocument& doc, std::size_t row, bool song) {
     const TimelineTrack& t = doc.tracks[row];
     if (t.kind != TrackKind::audio || t.isLocked)
         return false;
@@ -139,7 +134,7 @@ bool soundRowTakes(const TimelineDocument& doc, std::size_t row, bool song, cons
         return !doc.isVoiceOverLane(row) && !doc.isFootageSoundLane(row) && !doc.isAmbienceLane(row);
     if (doc.isVoiceOverLane(row) || doc.isFootageSoundLane(row) || doc.isAmbienceLane(row))
         return false;
-    return song != effectLane(lanes, doc, row);
+    return song != doc.isEffectLane(row);
 }
 
 double droppedSongLength(const TimelineDocument& doc, double fileSeconds, double start) {
@@ -150,7 +145,7 @@ double droppedSongLength(const TimelineDocument& doc, double fileSeconds, double
 }
 
 SoundDropTarget resolveSoundDrop(const TimelineDocument& doc, bool song, double start, std::optional<double> duration,
-                                 const SoundDropHover& hover, const SoundEffectLanes& lanes) {
+                                 const SoundDropHover& hover) {
     const std::optional<std::size_t> row = trackIndexWithID(doc, hover.row);
     switch (hover.kind) {
     case SoundDropHover::Kind::automatic:
@@ -166,7 +161,7 @@ SoundDropTarget resolveSoundDrop(const TimelineDocument& doc, bool song, double 
         double length = duration.value_or(0.05);
         if (song && duration)
             length = droppedSongLength(doc, *duration, s);
-        if (soundRowTakes(doc, *row, song, lanes) &&
+        if (soundRowTakes(doc, *row, song) &&
             IntervalCollision::fits(s, length, doc.occupied(*row, std::nullopt)))
             return {SoundDropTarget::Kind::row, hover.row, false};
         return {SoundDropTarget::Kind::newRow, hover.row, hover.above};
@@ -176,8 +171,7 @@ SoundDropTarget resolveSoundDrop(const TimelineDocument& doc, bool song, double 
 }
 
 std::optional<UUID> placeDroppedSong(TimelineDocument& doc, const std::string& url, double fileSeconds,
-                                     const std::string& label, double at, const SoundDropTarget& target,
-                                     const SoundEffectLanes& lanes) {
+                                     const std::string& label, double at, const SoundDropTarget& target) {
     if (!(fileSeconds > 0.5) || !std::isfinite(fileSeconds) || !std::isfinite(at))
         return std::nullopt;
     const double start = std::max(0.0, at);
@@ -199,26 +193,26 @@ std::optional<UUID> placeDroppedSong(TimelineDocument& doc, const std::string& u
     case SoundDropTarget::Kind::row: {
         const std::optional<std::size_t> row = trackIndexWithID(doc, target.row);
         if (!row)
-            return songAutomatically(doc, std::move(clip), lanes);
-        if (soundRowTakes(doc, *row, true, lanes) && fitsOn(doc, *row, clip)) {
+            return songAutomatically(doc, std::move(clip));
+        if (soundRowTakes(doc, *row, true) && fitsOn(doc, *row, clip)) {
             const UUID id = clip.id;
             doc.insertByTime(std::move(clip), *row);
             doc.tracks[*row].duckedByVoice = true;
             return id;
         }
-        return songOnNewRow(doc, std::move(clip), target.row, false, lanes);
+        return songOnNewRow(doc, std::move(clip), target.row, false);
     }
     case SoundDropTarget::Kind::newRow:
-        return songOnNewRow(doc, std::move(clip), target.row, target.above, lanes);
+        return songOnNewRow(doc, std::move(clip), target.row, target.above);
     case SoundDropTarget::Kind::automatic:
-        return songAutomatically(doc, std::move(clip), lanes);
+        return songAutomatically(doc, std::move(clip));
     }
     return std::nullopt;
 }
 
 std::optional<UUID> placeDroppedEffect(TimelineDocument& doc, const std::string& url, double at,
-                                       const SoundEffectLanes::Shape& shape, const std::string& label,
-                                       const SoundDropTarget& target, const SoundEffectLanes& lanes) {
+                                       const SFXPolicy::Shape& shape, const std::string& label,
+                                       const SoundDropTarget& target) {
     if (!(shape.duration > 0.02) || !std::isfinite(shape.duration) || !std::isfinite(at))
         return std::nullopt;
     TimelineSegment clip;
@@ -235,10 +229,10 @@ std::optional<UUID> placeDroppedEffect(TimelineDocument& doc, const std::string&
         target.kind == SoundDropTarget::Kind::automatic ? std::nullopt : trackIndexWithID(doc, target.row);
     if (target.kind == SoundDropTarget::Kind::automatic ||
         (target.kind == SoundDropTarget::Kind::row && !row))
-        return lanes.addSoundEffect ? lanes.addSoundEffect(doc, url, at, shape, label) : std::nullopt;
+        return doc.addSoundEffect(url, at, shape, label);
     if (target.kind == SoundDropTarget::Kind::newRow)
-        return effectOnNewRow(doc, std::move(clip), target.row, target.above, shape.volume, lanes);
-    if (soundRowTakes(doc, *row, false, lanes) && fitsOn(doc, *row, clip)) {
+        return effectOnNewRow(doc, std::move(clip), target.row, target.above, shape.volume);
+    if (soundRowTakes(doc, *row, false) && fitsOn(doc, *row, clip)) {
         TimelineTrack& lane = doc.tracks[*row];
         if (lane.segments.empty()) {
             lane.volume = 1.0;
@@ -250,7 +244,7 @@ std::optional<UUID> placeDroppedEffect(TimelineDocument& doc, const std::string&
         doc.insertByTime(std::move(clip), *row);
         return id;
     }
-    return effectOnNewRow(doc, std::move(clip), target.row, false, shape.volume, lanes);
+    return effectOnNewRow(doc, std::move(clip), target.row, false, shape.volume);
 }
 
 } // namespace rediv

@@ -8,6 +8,7 @@
 
 #include "base/uuid.h"
 #include "layers/row_pointer.h"
+#include "soundmix/sfx_policy.h"
 
 namespace rediv {
 
@@ -30,40 +31,21 @@ struct SoundDropTarget {
     friend bool operator==(const SoundDropTarget&, const SoundDropTarget&) = default;
 };
 
-// FIXME: the sound mix owns the effect shape, the effect-lane test and the
-// standard placement of a sound effect; until they join the core a drop takes
-// them from its caller through this seam.
-struct SoundEffectLanes {
-    struct Shape {
-        double duration = 0;
-        double fadeIn = 0;
-        double fadeOut = 0;
-        double volume = 1;
-    };
-    // An audio row that holds sound effects.
-    std::function<bool(const TimelineDocument&, std::size_t)> isEffectLane;
-    // An effect dropped on no particular row: its clip id, or nothing.
-    std::function<std::optional<UUID>(TimelineDocument&, const std::string& url, double at, const Shape& shape,
-                                      const std::string& label)>
-        addSoundEffect;
-};
-
 // Over the audio bands: a row's edge zones ask for a new row beside it, its
 // middle for the row itself; under the last one, a new row below it.
 SoundDropHover soundDropHover(const std::vector<RowBand>& bands, double y, double spacing);
 // Longer than 8 s.
 bool isSong(double seconds);
-bool soundRowTakes(const TimelineDocument& doc, std::size_t row, bool song, const SoundEffectLanes& lanes);
+bool soundRowTakes(const TimelineDocument& doc, std::size_t row, bool song);
 // A song stops with the picture when it starts more than 0.5 s before its end.
 double droppedSongLength(const TimelineDocument& doc, double fileSeconds, double start);
 SoundDropTarget resolveSoundDrop(const TimelineDocument& doc, bool song, double start, std::optional<double> duration,
-                                 const SoundDropHover& hover, const SoundEffectLanes& lanes);
+                                 const SoundDropHover& hover);
 // The new clip's id, or nothing when nothing was placed.
 std::optional<UUID> placeDroppedSong(TimelineDocument& doc, const std::string& url, double fileSeconds,
-                                     const std::string& label, double at, const SoundDropTarget& target,
-                                     const SoundEffectLanes& lanes);
+                                     const std::string& label, double at, const SoundDropTarget& target);
 std::optional<UUID> placeDroppedEffect(TimelineDocument& doc, const std::string& url, double at,
-                                       const SoundEffectLanes::Shape& shape, const std::string& label,
-                                       const SoundDropTarget& target, const SoundEffectLanes& lanes);
+                                       const SFXPolicy::Shape& shape, const std::string& label,
+                                       const SoundDropTarget& target);
 
 } // namespace rediv

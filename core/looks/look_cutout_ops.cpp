@@ -125,13 +125,10 @@ LookProposal pictureCutout(const EditCommandBrief::Op& op, const TimelineDocumen
 } // namespace
 
 LookProposal cutoutProposal(const EditCommandBrief::Op& op, const TimelineDocument& doc) {
-    auto named = lookItem(op, doc, P, "main");
+    auto named = unlockedLookItem(op, doc, P, "main");
     if (auto* refusal = std::get_if<LayerOpRefusal>(&named))
         return *refusal;
-    const LayerItemRef ref = std::get<LayerItemRef>(named);
-    const LookName name = lookName(ref, doc);
-    if (isLocked(doc, ref))
-        return LayerOpRefusal{std::string(P) + name.name + " อยู่ในแถวที่ล็อก"};
+    const auto& [ref, name] = std::get<NamedLookItem>(named);
     const bool on = op.on ? *op.on : !(op.style && isFrameOffWord(lowercased(*op.style)));
     if (ref.isEffect())
         return LayerOpRefusal{std::string(kWhere)};

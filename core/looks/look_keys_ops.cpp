@@ -163,13 +163,10 @@ std::optional<KeyframeEasing> keyEasing(const std::optional<std::string>& name) 
 }
 
 LookProposal keyframesProposal(const EditCommandBrief::Op& op, const TimelineDocument& doc) {
-    auto named = lookItem(op, doc, P, "main");
+    auto named = unlockedLookItem(op, doc, P, "main");
     if (auto* refusal = std::get_if<LayerOpRefusal>(&named))
         return *refusal;
-    const LayerItemRef ref = std::get<LayerItemRef>(named);
-    const LookName name = lookName(ref, doc);
-    if (isLocked(doc, ref))
-        return LayerOpRefusal{std::string(P) + name.name + " อยู่ในแถวที่ล็อก"};
+    const auto& [ref, name] = std::get<NamedLookItem>(named);
     std::optional<KeyframeProperty> property;
     if (op.property) {
         property = keyProperty(*op.property);

@@ -13,6 +13,7 @@
 #include "editing/look_edit.h"
 #include "looks/look_apply.h"
 #include "looks/look_builders.h"
+#include "layers/layer_rows.h"
 #include "looks/look_fonts.h"
 #include "overlays/overlay_look.h"
 #include "platform/file_util.h"
@@ -162,6 +163,19 @@ std::variant<LayerItemRef, LayerOpRefusal> lookItem(const EditCommandBrief::Op& 
     if (target.empty() || target == "main" || target == "shot" || target == "ภาพหลัก")
         return mainShotAt(doc, t, prefix);
     return fromLookup(layerItemNear(doc, t, target), prefix);
+}
+
+std::variant<NamedLookItem, LayerOpRefusal> unlockedLookItem(const EditCommandBrief::Op& op,
+                                                             const TimelineDocument& doc, std::string_view prefix,
+                                                             std::string_view defaultTarget) {
+    auto named = lookItem(op, doc, prefix, defaultTarget);
+    if (auto* refusal = std::get_if<LayerOpRefusal>(&named))
+        return *refusal;
+    const LayerItemRef ref = std::get<LayerItemRef>(named);
+    LookName name = lookName(ref, doc);
+    if (isLocked(doc, ref))
+        return LayerOpRefusal{std::string(prefix) + name.name + " อยู่ในแถวที่ล็อก"};
+    return NamedLookItem{ref, std::move(name)};
 }
 
 LookName lookName(const LayerItemRef& ref, const TimelineDocument& doc) {

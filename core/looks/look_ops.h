@@ -43,6 +43,16 @@ struct LookName {
 };
 LookName lookName(const LayerItemRef& ref, const TimelineDocument& doc);
 
+// The item an op names with its display name, refused when its row is locked
+// ("<prefix><name> อยู่ในแถวที่ล็อก").
+struct NamedLookItem {
+    LayerItemRef ref;
+    LookName name;
+};
+std::variant<NamedLookItem, LayerOpRefusal> unlockedLookItem(const EditCommandBrief::Op& op,
+                                                             const TimelineDocument& doc, std::string_view prefix,
+                                                             std::string_view defaultTarget);
+
 // The family an op names (absent: keep the font; empty: the system font).
 std::variant<std::optional<std::string>, LayerOpRefusal> lookFont(const std::optional<std::string>& text,
                                                                   std::string_view prefix);

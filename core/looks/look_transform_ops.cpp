@@ -133,13 +133,10 @@ std::optional<LayerOpRefusal> overlayTransform(const EditCommandBrief::Op& op, c
 } // namespace
 
 LookProposal transformProposal(const EditCommandBrief::Op& op, const TimelineDocument& doc) {
-    auto named = lookItem(op, doc, P, "main");
+    auto named = unlockedLookItem(op, doc, P, "main");
     if (auto* refusal = std::get_if<LayerOpRefusal>(&named))
         return *refusal;
-    const LayerItemRef ref = std::get<LayerItemRef>(named);
-    const LookName name = lookName(ref, doc);
-    if (isLocked(doc, ref))
-        return LayerOpRefusal{std::string(P) + name.name + " อยู่ในแถวที่ล็อก"};
+    const auto& [ref, name] = std::get<NamedLookItem>(named);
     const std::optional<double> size = op.scale_pct ? op.scale_pct : op.width_pct ? op.width_pct : op.size_pct;
     if (ref.isEffect())
         return LayerOpRefusal{"ปรับขนาด/ตำแหน่งไม่ได้: เอฟเฟกต์ปรับขนาด/ตำแหน่งไม่ได้"};

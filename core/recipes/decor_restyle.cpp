@@ -133,10 +133,6 @@ void noteForNextCut(const TimelineDocument& doc, const DecorTemplate& t, DecorTe
     outcome.recipeOnly.push_back(line + ": ทำตอน AI ตัด");
 }
 
-// FIXME: the sound-effect cue planner belongs to the sound mix; until it is
-// there a restyle without a planner proposes no cues.
-std::vector<SFXCues::Cue> noCues(const TimelineDocument&, ShortFormRules::ContentGroup) { return {}; }
-
 } // namespace
 
 DecorTemplateOutcome DecorTemplate::restyle(TimelineDocument& doc, const SFXCuePlanner& planCues,
@@ -232,7 +228,7 @@ void DecorTemplate::restyleSounds(TimelineDocument& doc, DecorTemplateOutcome& o
     }
     if (present > 0 || *cap < 1)
         return;
-    std::vector<SFXCues::Cue> cues = planCues ? planCues(doc, group) : noCues(doc, group);
+    std::vector<SFXCues::Cue> cues = planCues ? planCues(doc, group) : SFXCues::plan(doc, group);
     if (static_cast<std::int64_t>(cues.size()) > *cap) {
         std::stable_sort(cues.begin(), cues.end(), [](const SFXCues::Cue& a, const SFXCues::Cue& b) {
             return a.rank != b.rank ? a.rank < b.rank : a.time < b.time;

@@ -79,7 +79,8 @@ struct DecorTemplate {
 
     // Restyles the open document in place: captions, titles, transitions and
     // sound effects now, the rest as lines for the next AI cut. `planCues`
-    // proposes cues for a document without sound effects; `fonts` tells the
+    // proposes cues for a document without sound effects (the sound mix's
+    // `SFXCues::plan` when none is given); `fonts` tells the
     // title styles which fonts are installed.
     DecorTemplateOutcome restyle(TimelineDocument& doc, const SFXCuePlanner& planCues = {},
                                  const FontAvailability& fonts = {}) const;

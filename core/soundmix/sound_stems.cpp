@@ -5,6 +5,7 @@
 
 #include "base/url.h"
 #include "media/audio_level.h"
+#include "timeline/sound_lane_place.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv {
@@ -35,21 +36,6 @@ bool partners(const TimelineSegment& a, const TimelineSegment& b) {
 }
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-// After the last voice-over or clip-sound lane, else before the first audio lane, else at the end.
-std::size_t ambienceLaneIndex(const TimelineDocument& d) {
-    std::optional<std::size_t> lastRole;
-    std::optional<std::size_t> firstAudio;
-    for (std::size_t i = 0; i < d.tracks.size(); ++i) {
-        if (d.isVoiceOverLane(i) || d.isFootageSoundLane(i))
-            lastRole = i;
-        if (!firstAudio && d.tracks[i].kind == TrackKind::audio)
-            firstAudio = i;
-    }
-    if (lastRole)
-        return *lastRole + 1;
-    return firstAudio.value_or(d.tracks.size());
-}
 
 } // namespace
 
@@ -106,7 +92,7 @@ TimelineDocument::UndoName TimelineDocument::splitStems(
         lane.duckedByVoice = true;
         lane.duckDB = ambienceDuckDB;
         lane.segments.push_back(std::move(room));
-        const std::size_t at = ambienceLaneIndex(*this);
+        const std::size_t at = soundRoleLaneInsertIndex(*this);
         tracks.insert(tracks.begin() + static_cast<std::ptrdiff_t>(at), std::move(lane));
     }
     if (made == 1)

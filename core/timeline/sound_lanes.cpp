@@ -5,6 +5,7 @@
 #include "base/url.h"
 #include "soundmix/sfx_policy.h"
 #include "timeline/file_names.h"
+#include "timeline/sound_lane_place.h"
 #include "timeline/timeline_document.h"
 
 namespace rediv {
@@ -140,9 +141,7 @@ std::vector<UUID> TimelineDocument::detachableAudio(const std::set<UUID>& ids) c
     return out;
 }
 
-// Where a new voice or footage lane goes: after the last voice or footage lane,
-// else at the first audio lane, else at the end.
-static std::size_t soundLaneInsertIndex(const TimelineDocument& d) {
+std::size_t soundRoleLaneInsertIndex(const TimelineDocument& d) {
     std::optional<std::size_t> lastRole;
     std::optional<std::size_t> firstAudio;
     for (std::size_t i = 0; i < d.tracks.size(); ++i) {
@@ -219,7 +218,7 @@ TimelineDocument::UndoName TimelineDocument::detachAudio(const std::set<UUID>& s
         TimelineTrack lane = newLane(std::move(name));
         lane.duckedByVoice = ducked;
         lane.segments.push_back(std::move(sound));
-        std::size_t at = soundLaneInsertIndex(*this);
+        std::size_t at = soundRoleLaneInsertIndex(*this);
         tracks.insert(tracks.begin() + static_cast<std::ptrdiff_t>(at), std::move(lane));
     }
     if (count == 1)

@@ -204,6 +204,18 @@ TEST(EditCommandBrief, ClipNamesAndTags) {
     EXPECT_EQ(speedTag(s), "");
     s.speed = 2;
     EXPECT_EQ(speedTag(s), " · ความเร็ว 2\u00D7");
+
+    // The role of a sound clip: the voice-over, a music bed (long, on an
+    // unmuted row), else none.
+    TimelineDocument doc;
+    TimelineTrack music = track(107, TrackKind::audio, "เพลง", {segment(32, "file:///music/Lofi.mp3", 0, 8.0, 0)});
+    doc.tracks = {music};
+    EXPECT_EQ(soundClipTag(doc.tracks[0].segments[0], doc), " · ยาว 8000 ms · เพลง · id 00000020");
+    doc.tracks[0].isMuted = true;
+    EXPECT_EQ(soundClipTag(doc.tracks[0].segments[0], doc), " · ยาว 8000 ms · id 00000020");
+    TimelineSegment voice = segment(33, "file:///vo/voice.m4a", 0, 2.5, 1.0);
+    voice.voiceOver = true;
+    EXPECT_EQ(soundClipTag(voice, doc), " · ยาว 2500 ms · เสียงพากย์ · id 00000021");
 }
 
 } // namespace

@@ -62,13 +62,6 @@ int main() {
             std::fprintf(stderr, "load did not give the document back\n");
             return 1;
         }
-        const bench::Stamp directStart = bench::Stamp::now();
-        Result<std::string> saved = encodeJSONText(*loaded);
-        direct += bench::between(directStart, bench::Stamp::now());
-        if (!saved || *saved != *text) {
-            std::fprintf(stderr, "the direct write did not give the same text\n");
-            return 1;
-        }
         const bench::Stamp writeStart = bench::Stamp::now();
         const JSONValue encoded = JSONCoding<TimelineDocument>::encode(*loaded);
         const bench::Stamp encodedAt = bench::Stamp::now();
@@ -78,6 +71,17 @@ int main() {
         write += bench::between(encodedAt, writtenAt);
         if (!written || *written != *text) {
             std::fprintf(stderr, "write did not give the same text\n");
+            return 1;
+        }
+    }
+    // The save's road, run on its own so the loads above see the same heap
+    // as before it existed.
+    for (int run = 0; run < kRuns; ++run) {
+        const bench::Stamp directStart = bench::Stamp::now();
+        Result<std::string> saved = encodeJSONText(document);
+        direct += bench::between(directStart, bench::Stamp::now());
+        if (!saved || *saved != *text) {
+            std::fprintf(stderr, "the direct write did not give the same text\n");
             return 1;
         }
     }

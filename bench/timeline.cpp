@@ -43,6 +43,14 @@ int main() {
         std::fprintf(stderr, "write failed: %s\n", text.error().message.c_str());
         return 1;
     }
+    // A session's heap is warm after its first open or save; the figures are
+    // for those later ones, so one value tree is built and freed first (the
+    // load figures otherwise double on a fresh heap).
+    {
+        const JSONValue warm = JSONCoding<TimelineDocument>::encode(document);
+        if (!writeJSON(warm, {true, false}))
+            return 1;
+    }
     JSONDecoder decoder;
     decoder.setUserInfo(std::string(redivSkipLayerSettle), true);
 

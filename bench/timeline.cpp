@@ -1,7 +1,8 @@
 // Load and write speed of a generated timeline of 10 000 items (segments with
 // keyframes over a main track, an insert row and sound lanes, and groups).
-// Prints the time per load (parse and lenient decode) and per write (encode
-// and pretty text), each split into its two steps.
+// Prints the time per load (parse and lenient decode, split into the two
+// steps) and per write: the save's road straight into pretty text, and beside
+// it the road through a value tree (encode, then text).
 #include <cstdio>
 #include <string>
 
@@ -42,12 +43,20 @@ int main() {
         std::fprintf(stderr, "write failed: %s\n", text.error().message.c_str());
         return 1;
     }
+    // A session's heap is warm after its first open or save; the figures are
+    // for those later ones, so one value tree is built and freed first (the
+    // load figures otherwise double on a fresh heap).
+    {
+        const JSONValue warm = JSONCoding<TimelineDocument>::encode(document);
+        if (!writeJSON(warm, {true, false}))
+            return 1;
+    }
     JSONDecoder decoder;
     decoder.setUserInfo(std::string(redivSkipLayerSettle), true);
 
     // Each figure is the mean of kRuns runs; load = parse + decode, write =
     // encode + text.
-    bench::Span parse, decode, encode, write;
+    bench::Span parse, decode, direct, encode, write;
     for (int run = 0; run < kRuns; ++run) {
         const bench::Stamp start = bench::Stamp::now();
         Result<JSONValue> parsed = parseJSON(*text);
@@ -68,8 +77,19 @@ int main() {
         const bench::Stamp writtenAt = bench::Stamp::now();
         encode += bench::between(writeStart, encodedAt);
         write += bench::between(encodedAt, writtenAt);
-        if (!written || written->size() != text->size()) {
+        if (!written || *written != *text) {
             std::fprintf(stderr, "write did not give the same text\n");
+            return 1;
+        }
+    }
+    // The save's road, run on its own so the loads above see the same heap
+    // as before it existed.
+    for (int run = 0; run < kRuns; ++run) {
+        const bench::Stamp directStart = bench::Stamp::now();
+        Result<std::string> saved = encodeJSONText(document);
+        direct += bench::between(directStart, bench::Stamp::now());
+        if (!saved || *saved != *text) {
+            std::fprintf(stderr, "the direct write did not give the same text\n");
             return 1;
         }
     }
@@ -79,7 +99,8 @@ int main() {
     std::printf("load:  %.1f (%.1f) ms per load: parse %.1f (%.1f), decode %.1f (%.1f)\n",
                 ms(parse.wall + decode.wall), ms(parse.cpu + decode.cpu), ms(parse.wall), ms(parse.cpu),
                 ms(decode.wall), ms(decode.cpu));
-    std::printf("write: %.1f (%.1f) ms per write: encode %.1f (%.1f), text %.1f (%.1f)\n",
+    std::printf("write: %.1f (%.1f) ms per write straight into text\n", ms(direct.wall), ms(direct.cpu));
+    std::printf("tree:  %.1f (%.1f) ms per write through a value: encode %.1f (%.1f), text %.1f (%.1f)\n",
                 ms(encode.wall + write.wall), ms(encode.cpu + write.cpu), ms(encode.wall), ms(encode.cpu),
                 ms(write.wall), ms(write.cpu));
     return 0;

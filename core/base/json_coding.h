@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json_text_writer.h"
 #include "base/json_value.h"
 #include "base/url.h"
 #include "base/uuid.h"
@@ -51,6 +53,9 @@ private:
 //   static JSONValue encode(const T&);
 // and, for types used as decodeOr fallbacks:
 //   static std::string describe(const T&);    // the fallback's plain text ("30.0", "nil", "fade")
+// and, for types saved in bulk, a way to write straight into text with the
+// bytes encode would give:
+//   static void write(JSONTextWriter&, const T&);
 template <typename T> struct JSONCoding;
 
 template <typename T>
@@ -59,6 +64,15 @@ concept JSONCodable = requires(const T& value, const JSONValue& json, const JSON
     { JSONCoding<T>::decode(json, decoder) } -> std::same_as<Result<T>>;
     { JSONCoding<T>::encode(value) } -> std::same_as<JSONValue>;
 };
+
+// Writes one value into text: through the type's own write when it has one,
+// else through its encoded value.
+template <JSONCodable T> void writeJSONValue(JSONTextWriter& out, const T& value) {
+    if constexpr (requires { JSONCoding<T>::write(out, value); })
+        JSONCoding<T>::write(out, value);
+    else
+        out.value(JSONCoding<T>::encode(value));
+}
 
 // A double as the issue lines print it: "30.0", "0.5", "1e-05", "1e+16".
 std::string describeDouble(double value);
@@ -70,6 +84,7 @@ template <> struct JSONCoding<bool> {
     static std::string typeName() { return "Bool"; }
     static Result<bool> decode(const JSONValue& json, const JSONDecoder&);
     static JSONValue encode(bool value) { return value; }
+    static void write(JSONTextWriter& out, bool value) { out.boolean(value); }
     static std::string describe(bool value) { return value ? "true" : "false"; }
 };
 
@@ -77,6 +92,7 @@ template <> struct JSONCoding<double> {
     static std::string typeName() { return "Double"; }
     static Result<double> decode(const JSONValue& json, const JSONDecoder&);
     static JSONValue encode(double value) { return value; }
+    static void write(JSONTextWriter& out, double value) { out.number(value); }
     static std::string describe(double value) { return describeDouble(value); }
 };
 
@@ -85,6 +101,7 @@ template <> struct JSONCoding<std::int64_t> {
     static std::string typeName() { return "Int"; }
     static Result<std::int64_t> decode(const JSONValue& json, const JSONDecoder&);
     static JSONValue encode(std::int64_t value) { return value; }
+    static void write(JSONTextWriter& out, std::int64_t value) { out.integer(value); }
     static std::string describe(std::int64_t value) { return std::to_string(value); }
 };
 
@@ -92,6 +109,7 @@ template <> struct JSONCoding<int> {
     static std::string typeName() { return "Int"; }
     static Result<int> decode(const JSONValue& json, const JSONDecoder&);
     static JSONValue encode(int value) { return value; }
+    static void write(JSONTextWriter& out, int value) { out.integer(value); }
     static std::string describe(int value) { return std::to_string(value); }
 };
 
@@ -99,6 +117,7 @@ template <> struct JSONCoding<std::string> {
     static std::string typeName() { return "String"; }
     static Result<std::string> decode(const JSONValue& json, const JSONDecoder&);
     static JSONValue encode(const std::string& value) { return value; }
+    static void write(JSONTextWriter& out, const std::string& value) { out.string(value); }
     static std::string describe(const std::string& value) { return value; }
 };
 
@@ -107,6 +126,10 @@ template <> struct JSONCoding<UUID> {
     static std::string typeName() { return "UUID"; }
     static Result<UUID> decode(const JSONValue& json, const JSONDecoder&);
     static JSONValue encode(const UUID& value) { return value.uuidString(); }
+    static void write(JSONTextWriter& out, const UUID& value) {
+        const std::array<char, 36> text = value.uuidChars();
+        out.string(std::string_view(text.data(), text.size()));
+    }
     static std::string describe(const UUID& value) { return value.uuidString(); }
 };
 
@@ -115,6 +138,7 @@ template <> struct JSONCoding<URL> {
     static std::string typeName() { return "URL"; }
     static Result<URL> decode(const JSONValue& json, const JSONDecoder&);
     static JSONValue encode(const URL& value) { return value.absoluteString; }
+    static void write(JSONTextWriter& out, const URL& value) { out.string(value.absoluteString); }
     static std::string describe(const URL& value) { return value.absoluteString; }
 };
 
@@ -123,6 +147,7 @@ template <> struct JSONCoding<JSONValue> {
     static std::string typeName() { return "RawJSON"; }
     static Result<JSONValue> decode(const JSONValue& json, const JSONDecoder&) { return json; }
     static JSONValue encode(const JSONValue& value) { return value; }
+    static void write(JSONTextWriter& out, const JSONValue& value) { out.value(value); }
 };
 
 // An optional reads null as absent.
@@ -138,6 +163,12 @@ template <JSONCodable T> struct JSONCoding<std::optional<T>> {
     }
     static JSONValue encode(const std::optional<T>& value) {
         return value ? JSONCoding<T>::encode(*value) : JSONValue();
+    }
+    static void write(JSONTextWriter& out, const std::optional<T>& value) {
+        if (value)
+            writeJSONValue(out, *value);
+        else
+            out.null();
     }
     // "nil" when absent; a present value is described when its type can be.
     static std::string describe(const std::optional<T>& value) {
@@ -173,6 +204,12 @@ template <JSONCodable T> struct JSONCoding<std::vector<T>> {
             out.push_back(JSONCoding<T>::encode(value));
         return out;
     }
+    static void write(JSONTextWriter& out, const std::vector<T>& values) {
+        out.beginArray();
+        for (const T& value : values)
+            writeJSONValue(out, value);
+        out.endArray();
+    }
 };
 
 // A map keyed by text, written as a JSON object.
@@ -195,6 +232,14 @@ template <JSONCodable T> struct JSONCoding<std::map<std::string, T>> {
         for (const auto& [key, value] : values)
             out.emplace(key, JSONCoding<T>::encode(value));
         return out;
+    }
+    static void write(JSONTextWriter& out, const std::map<std::string, T>& values) {
+        out.beginObject();
+        for (const auto& [key, value] : values) {
+            out.key(key);
+            writeJSONValue(out, value);
+        }
+        out.endObject();
     }
     // "[:]" when empty, else ["key": value, …].
     static std::string describe(const std::map<std::string, T>& values)
@@ -277,6 +322,46 @@ void encodeFieldIfPresent(JSONValue::Object& object, std::string_view key, const
         object.insert_or_assign(std::string(key), JSONCoding<T>::encode(*value));
 }
 
+// The fields of one record, gathered either into an object value or straight
+// into text, so a record lists its fields once for both roads:
+//   template <typename Fields> void fieldsOf(Fields& out, const Record& r) {
+//       out.field("id", r.id); out.fieldIfPresent("note", r.note); }
+// Keys may come in any order; a repeated key keeps its last value.
+class JSONObjectFields {
+public:
+    template <JSONCodable T> void field(std::string_view key, const T& value) { encodeField(object, key, value); }
+    template <JSONCodable T> void fieldIfPresent(std::string_view key, const std::optional<T>& value) {
+        encodeFieldIfPresent(object, key, value);
+    }
+    void raw(std::string_view key, const JSONValue& value) { object.insert_or_assign(std::string(key), value); }
+
+    JSONValue::Object object;
+};
+
+class JSONTextFields {
+public:
+    // Opens the object; close() ends it.
+    explicit JSONTextFields(JSONTextWriter& out) : m_out(out) { m_out.beginObject(); }
+    void close() { m_out.endObject(); }
+
+    template <JSONCodable T> void field(std::string_view key, const T& value) {
+        m_out.key(key);
+        writeJSONValue(m_out, value);
+    }
+    template <JSONCodable T> void fieldIfPresent(std::string_view key, const std::optional<T>& value) {
+        if (value)
+            field(key, *value);
+    }
+    void raw(std::string_view key, const JSONValue& value) {
+        m_out.key(key);
+        m_out.value(value);
+    }
+    JSONTextWriter& writer() { return m_out; }
+
+private:
+    JSONTextWriter& m_out;
+};
+
 // Reads a whole record from JSON text / writes it as pretty JSON text. The
 // write fails on a NaN or infinite number anywhere in the record.
 template <JSONCodable T> Result<T> decodeJSONText(std::string_view text, const JSONDecoder& decoder = {}) {
@@ -287,7 +372,9 @@ template <JSONCodable T> Result<T> decodeJSONText(std::string_view text, const J
 }
 
 template <JSONCodable T> Result<std::string> encodeJSONText(const T& value, JSONWriteOptions options = {true, false}) {
-    return writeJSON(JSONCoding<T>::encode(value), options);
+    JSONTextWriter out(options);
+    writeJSONValue(out, value);
+    return out.finish();
 }
 
 } // namespace rediv

@@ -64,6 +64,15 @@ std::map<std::string, RawJSON, std::less<>> unknownKeys(const JSONValue& object,
 void encodeUnknownKeys(JSONValue::Object& object, const std::map<std::string, RawJSON, std::less<>>& unknown,
                        JSONKeySet known);
 
+// The same for either road of a record's fields (see JSONObjectFields).
+template <typename Fields>
+void unknownKeyFields(Fields& out, const std::map<std::string, RawJSON, std::less<>>& unknown, JSONKeySet known) {
+    for (const auto& [key, value] : unknown) {
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            out.raw(key, value);
+    }
+}
+
 // The issue lines (the dash is U+2014 with a blank on each side).
 std::string elementIssueLine(std::string_view key, std::int64_t position, std::string_view typeName);
 std::string notAListIssueLine(std::string_view key);
@@ -162,6 +171,26 @@ template <JSONCodable T>
 void encodeMerged(JSONValue::Object& object, std::string_view key, const std::vector<T>& values,
                   const std::vector<PreservedItem>* preserved) {
     encodeMergedWith<T>(object, key, values, preserved, [](const T& v) { return JSONCoding<T>::encode(v); });
+}
+
+// The same list as a field of either road (see JSONObjectFields): straight
+// into text unless set-aside elements have to be merged back in.
+template <JSONCodable T>
+void mergedListField(JSONObjectFields& out, std::string_view key, const std::vector<T>& values,
+                     const std::vector<PreservedItem>* preserved) {
+    encodeMerged(out.object, key, values, preserved);
+}
+
+template <JSONCodable T>
+void mergedListField(JSONTextFields& out, std::string_view key, const std::vector<T>& values,
+                     const std::vector<PreservedItem>* preserved) {
+    if (preserved == nullptr || preserved->empty()) {
+        out.field(key, values);
+        return;
+    }
+    JSONValue::Object merged;
+    encodeMerged(merged, key, values, preserved);
+    out.raw(key, merged.begin()->second);
 }
 
 } // namespace rediv

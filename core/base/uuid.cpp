@@ -60,17 +60,22 @@ std::optional<UUID> UUID::parse(std::string_view text) {
     return id;
 }
 
-std::string UUID::uuidString() const {
+std::array<char, 36> UUID::uuidChars() const {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(36);
+    std::array<char, 36> text{};
+    std::size_t at = 0;
     for (std::size_t i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
-            text += '-';
-        text += kDigits[bytes[i] >> 4];
-        text += kDigits[bytes[i] & 0x0F];
+            text[at++] = '-';
+        text[at++] = kDigits[bytes[i] >> 4];
+        text[at++] = kDigits[bytes[i] & 0x0F];
     }
     return text;
+}
+
+std::string UUID::uuidString() const {
+    const std::array<char, 36> text = uuidChars();
+    return std::string(text.data(), text.size());
 }
 
 } // namespace rediv

@@ -22,6 +22,8 @@ struct UUID {
     static std::optional<UUID> parse(std::string_view text);
 
     std::string uuidString() const;
+    // The same text without a heap allocation.
+    std::array<char, 36> uuidChars() const;
 
     friend bool operator==(const UUID&, const UUID&) = default;
     friend auto operator<=>(const UUID&, const UUID&) = default;

@@ -68,7 +68,7 @@ Result<PeekedProject> ProjectRepository::peek(const fs::path& dir) {
 Result<ProjectLoadResult> ProjectRepository::load(const fs::path& dir) { return ProjectStore::loadChecked(dir); }
 
 Result<std::string> ProjectRepository::encode(const RedivProjectFile& file) {
-    return writeJSON(JSONCoding<RedivProjectFile>::encode(file), {true, true});
+    return encodeJSONText(file, {true, true});
 }
 
 Result<void> ProjectRepository::save(const RedivProjectFile& file, const fs::path& dir) {

@@ -63,6 +63,7 @@ template <> struct JSONCoding<RedivProjectFile> {
     static std::string typeName() { return "RedivProjectFile"; }
     static Result<RedivProjectFile> decode(const JSONValue& json, const JSONDecoder& decoder);
     static JSONValue encode(const RedivProjectFile& file);
+    static void write(JSONTextWriter& out, const RedivProjectFile& file);
 };
 
 } // namespace rediv

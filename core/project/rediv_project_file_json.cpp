@@ -40,14 +40,15 @@ std::optional<JSONValue> readHeld(const JSONValue& object, std::string_view key,
     return std::nullopt;
 }
 
-void writeHeldOrKept(JSONValue::Object& out, std::string_view key, const std::optional<JSONValue>& value,
+template <typename Fields>
+void writeHeldOrKept(Fields& out, std::string_view key, const std::optional<JSONValue>& value,
                      const UnreadableJSON& unreadable) {
     if (value) {
-        out.insert_or_assign(std::string(key), *value);
+        out.raw(key, *value);
         return;
     }
     if (auto kept = unreadable.values.find(key); kept != unreadable.values.end())
-        out.insert_or_assign(std::string(key), kept->second);
+        out.raw(key, kept->second);
 }
 
 // A timeline document; one that does not read is held with the forgiving
@@ -64,14 +65,15 @@ std::optional<TimelineDocument> readTimeline(const JSONValue& object, std::strin
     return std::nullopt;
 }
 
-void writeTimeline(JSONValue::Object& out, std::string_view key, const std::optional<TimelineDocument>& value,
+template <typename Fields>
+void writeTimeline(Fields& out, std::string_view key, const std::optional<TimelineDocument>& value,
                    const UnreadableJSON& unreadable) {
     if (value) {
-        out.insert_or_assign(std::string(key), JSONCoding<TimelineDocument>::encode(*value));
+        out.field(key, *value);
         return;
     }
     if (auto kept = unreadable.values.find(key); kept != unreadable.values.end())
-        out.insert_or_assign(std::string(key), kept->second);
+        out.raw(key, kept->second);
 }
 
 } // namespace
@@ -146,39 +148,18 @@ Result<RedivProjectFile> JSONCoding<RedivProjectFile>::decode(const JSONValue& j
     return file;
 }
 
-JSONValue JSONCoding<RedivProjectFile>::encode(const RedivProjectFile& file) {
+namespace {
+
+template <typename Fields> void projectFileFields(Fields& out, const RedivProjectFile& file) {
+    // In key byte order, so the text is written in one pass (see JSONTextWriter).
     const UnreadableJSON& held = file.unreadable;
-    JSONValue::Object out;
-    encodeField(out, "version", file.version);
-    encodeMerged<std::string>(out, "clipPaths", file.clipPaths, held.preserved("clipPaths"));
-    encodeMerged<std::string>(out, "excludedPaths", file.excludedPaths, held.preserved("excludedPaths"));
-    auto keptRecipe = held.values.find("recipe");
-    out.insert_or_assign("recipe", keptRecipe != held.values.end() && file.recipe == EditRecipe::defaults()
-                                       ? keptRecipe->second
-                                       : JSONCoding<EditRecipe>::encode(file.recipe));
-    encodeFieldIfPresent(out, "analyzeSessionID", file.analyzeSessionID);
-    encodeFieldIfPresent(out, "cutSessionID", file.cutSessionID);
-    encodeFieldIfPresent(out, "brollSessionID", file.brollSessionID);
-    encodeField(out, "lastPhase", file.lastPhase);
-    encodeField(out, "updatedAt", file.updatedAt);
-    writeTimeline(out, "timeline", file.timeline, held);
-    const std::vector<PreservedItem>* keptVariants = held.preserved("variants");
-    if (keptVariants != nullptr && keptVariants->empty())
-        keptVariants = nullptr;
-    if (file.variants || keptVariants != nullptr)
-        encodeMerged<ClipVariant>(out, "variants", file.variants.value_or(std::vector<ClipVariant>{}), keptVariants);
-    encodeFieldIfPresent(out, "name", file.name);
-    if (file.mode)
-        encodeField(out, "mode", *file.mode);
-    else if (auto kept = held.values.find("mode"); kept != held.values.end())
-        out.insert_or_assign("mode", kept->second);
-    encodeFieldIfPresent(out, "createdAt", file.createdAt);
-    encodeFieldIfPresent(out, "timelineSource", file.timelineSource);
-    writeTimeline(out, "mainTimeline", file.mainTimeline, held);
-    encodeFieldIfPresent(out, "mainTimelineSource", file.mainTimelineSource);
-    if (file.sessionBackends && !file.sessionBackends->empty())
-        encodeField(out, "sessionBackends", *file.sessionBackends);
-    writeHeldOrKept(out, "wordSets", file.wordSets, held);
+    out.fieldIfPresent("analyzeSessionID", file.analyzeSessionID);
+    out.fieldIfPresent("brollSessionID", file.brollSessionID);
+    mergedListField(out, "clipPaths", file.clipPaths, held.preserved("clipPaths"));
+    out.fieldIfPresent("createdAt", file.createdAt);
+    out.fieldIfPresent("cutSessionID", file.cutSessionID);
+    mergedListField(out, "excludedPaths", file.excludedPaths, held.preserved("excludedPaths"));
+    out.field("lastPhase", file.lastPhase);
     LayerRowsTimelinesView timelines;
     timelines.timeline = file.timeline ? &*file.timeline : nullptr;
     timelines.mainTimeline = file.mainTimeline ? &*file.mainTimeline : nullptr;
@@ -187,9 +168,46 @@ JSONValue JSONCoding<RedivProjectFile>::encode(const RedivProjectFile& file) {
             timelines.variants.emplace_back(variant.id, variant.edited ? &*variant.edited : nullptr);
     }
     if (std::optional<LayerRowsSidecar> sidecar = layerRowsSidecar(timelines))
-        out.insert_or_assign("layerRows", encodeLayerRowsSidecar(*sidecar));
-    encodeUnknownKeys(out, held.unknownKeys, projectFileKeys);
-    return out;
+        out.raw("layerRows", encodeLayerRowsSidecar(*sidecar));
+    writeTimeline(out, "mainTimeline", file.mainTimeline, held);
+    out.fieldIfPresent("mainTimelineSource", file.mainTimelineSource);
+    if (file.mode)
+        out.field("mode", *file.mode);
+    else if (auto kept = held.values.find("mode"); kept != held.values.end())
+        out.raw("mode", kept->second);
+    out.fieldIfPresent("name", file.name);
+    if (auto keptRecipe = held.values.find("recipe");
+        keptRecipe != held.values.end() && file.recipe == EditRecipe::defaults())
+        out.raw("recipe", keptRecipe->second);
+    else
+        out.field("recipe", file.recipe);
+    if (file.sessionBackends && !file.sessionBackends->empty())
+        out.field("sessionBackends", *file.sessionBackends);
+    writeTimeline(out, "timeline", file.timeline, held);
+    out.fieldIfPresent("timelineSource", file.timelineSource);
+    out.field("updatedAt", file.updatedAt);
+    const std::vector<PreservedItem>* keptVariants = held.preserved("variants");
+    if (keptVariants != nullptr && keptVariants->empty())
+        keptVariants = nullptr;
+    if (file.variants || keptVariants != nullptr)
+        mergedListField(out, "variants", file.variants.value_or(std::vector<ClipVariant>{}), keptVariants);
+    out.field("version", file.version);
+    writeHeldOrKept(out, "wordSets", file.wordSets, held);
+    unknownKeyFields(out, held.unknownKeys, projectFileKeys);
+}
+
+} // namespace
+
+JSONValue JSONCoding<RedivProjectFile>::encode(const RedivProjectFile& file) {
+    JSONObjectFields out;
+    projectFileFields(out, file);
+    return std::move(out.object);
+}
+
+void JSONCoding<RedivProjectFile>::write(JSONTextWriter& writer, const RedivProjectFile& file) {
+    JSONTextFields out(writer);
+    projectFileFields(out, file);
+    out.close();
 }
 
 } // namespace rediv

@@ -34,7 +34,7 @@ bool holdsCaption(const TimelineDocument& document) {
 }
 
 std::string encoded(const RedivProjectFile& file) {
-    Result<std::string> text = writeJSON(JSONCoding<RedivProjectFile>::encode(file), {false, false});
+    Result<std::string> text = encodeJSONText(file, {false, false});
     return text ? *text : std::string();
 }
 
@@ -325,7 +325,7 @@ void backupTimeline(const TimelineDocument& timeline, const fs::path& dir, Proje
         return;
     std::error_code ec;
     fs::create_directories(dir / "cache", ec);
-    Result<std::string> text = writeJSON(JSONCoding<TimelineDocument>::encode(timeline), {false, false});
+    Result<std::string> text = encodeJSONText(timeline, {false, false});
     if (!text)
         return;
     (void)AtomicFile::replace(dir / "cache" / ("timeline-backup-" + fileStamp(now) + ".json"), *text);

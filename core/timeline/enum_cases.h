@@ -45,6 +45,7 @@ template <RawValueEnum E> struct JSONCoding<E> {
         return *value;
     }
     static JSONValue encode(E value) { return rawValue(value); }
+    static void write(JSONTextWriter& out, E value) { out.string(rawValue(value)); }
     static std::string describe(E value) { return std::string(rawValue(value)); }
 };
 

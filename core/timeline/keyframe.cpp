@@ -109,14 +109,28 @@ Result<Keyframe> JSONCoding<Keyframe>::decode(const JSONValue& json, const JSOND
     return keyframe;
 }
 
+namespace {
+
+template <typename Fields> void keyframeFields(Fields& out, const Keyframe& keyframe) {
+    out.field("easing", keyframe.easing); // in key byte order, as the segment's
+    out.field("id", keyframe.id);
+    out.field("property", keyframe.property);
+    out.field("time", keyframe.time);
+    out.field("value", keyframe.value);
+}
+
+} // namespace
+
 JSONValue JSONCoding<Keyframe>::encode(const Keyframe& keyframe) {
-    JSONValue::Object out;
-    encodeField(out, "id", keyframe.id);
-    encodeField(out, "property", keyframe.property);
-    encodeField(out, "time", keyframe.time);
-    encodeField(out, "value", keyframe.value);
-    encodeField(out, "easing", keyframe.easing);
-    return out;
+    JSONObjectFields out;
+    keyframeFields(out, keyframe);
+    return std::move(out.object);
+}
+
+void JSONCoding<Keyframe>::write(JSONTextWriter& writer, const Keyframe& keyframe) {
+    JSONTextFields out(writer);
+    keyframeFields(out, keyframe);
+    out.close();
 }
 
 } // namespace rediv

@@ -49,6 +49,7 @@ template <> struct JSONCoding<KeyframeProperty> {
     static std::string typeName() { return "KeyframeProperty"; }
     static Result<KeyframeProperty> decode(const JSONValue& json, const JSONDecoder&);
     static JSONValue encode(KeyframeProperty value) { return rawValue(value); }
+    static void write(JSONTextWriter& out, KeyframeProperty value) { out.string(rawValue(value)); }
     static std::string describe(KeyframeProperty value) { return std::string(rawValue(value)); }
 };
 
@@ -56,6 +57,7 @@ template <> struct JSONCoding<KeyframeEasing> {
     static std::string typeName() { return "KeyframeEasing"; }
     static Result<KeyframeEasing> decode(const JSONValue& json, const JSONDecoder&);
     static JSONValue encode(KeyframeEasing value) { return rawValue(value); }
+    static void write(JSONTextWriter& out, KeyframeEasing value) { out.string(rawValue(value)); }
     static std::string describe(KeyframeEasing value) { return std::string(rawValue(value)); }
 };
 
@@ -65,6 +67,7 @@ template <> struct JSONCoding<Keyframe> {
     static std::string typeName() { return "Keyframe"; }
     static Result<Keyframe> decode(const JSONValue& json, const JSONDecoder&);
     static JSONValue encode(const Keyframe& keyframe);
+    static void write(JSONTextWriter& out, const Keyframe& keyframe);
 };
 
 // The failure of reading a raw value that names no case of an enumeration.

@@ -48,17 +48,16 @@ template <typename T> std::optional<T> decodeSilently(const JSONValue& object, s
 // A list written back with its set-aside elements. While the list is still
 // empty, a non-list value kept for its key is written back too, so a document
 // whose list could not be read never saves as an empty one.
-template <typename T>
-void writeList(JSONValue::Object& out, std::string_view key, const std::vector<T>& values,
-               const UnreadableJSON& unreadable) {
+template <typename Fields, typename T>
+void writeList(Fields& out, std::string_view key, const std::vector<T>& values, const UnreadableJSON& unreadable) {
     if (values.empty()) {
         auto kept = unreadable.values.find(key);
         if (kept != unreadable.values.end()) {
-            out.insert_or_assign(std::string(key), kept->second);
+            out.raw(key, kept->second);
             return;
         }
     }
-    encodeMerged(out, key, values, unreadable.preserved(key));
+    mergedListField(out, key, values, unreadable.preserved(key));
 }
 
 double nonNegative(double value) { return value >= 0 ? value : 0; }
@@ -161,44 +160,59 @@ Result<TimelineSegment> JSONCoding<TimelineSegment>::decode(const JSONValue& jso
     return s;
 }
 
+namespace {
+
+template <typename Fields> void segmentFields(Fields& out, const TimelineSegment& s) {
+    // In key byte order, so the text is written in one pass (see JSONTextWriter).
+    out.field("audioFadeIn", s.audioFadeIn);
+    out.field("audioFadeOut", s.audioFadeOut);
+    out.fieldIfPresent("audioMuted", s.audioMuted);
+    out.fieldIfPresent("audioVolume", s.audioVolume);
+    out.fieldIfPresent("backgroundRemoval", s.backgroundRemoval);
+    out.fieldIfPresent("color", s.color);
+    out.field("duration", s.duration);
+    out.fieldIfPresent("fromFootage", s.fromFootage);
+    out.field("id", s.id);
+    out.fieldIfPresent("insertFrame", s.insertFrame);
+    out.field("keyframes", s.keyframes);
+    out.field("label", s.label);
+    out.fieldIfPresent("linkedToMain", s.linkedToMain);
+    out.field("offsetX", s.offsetX);
+    out.field("offsetY", s.offsetY);
+    out.field("opacity", s.opacity);
+    out.fieldIfPresent("pictureTrim", s.pictureTrim);
+    out.field("provenance", s.provenance);
+    out.field("rotationDegrees", s.rotationDegrees);
+    out.field("scale", s.scale);
+    out.fieldIfPresent("soundFile", s.soundFile);
+    out.field("sourceStart", s.sourceStart);
+    out.field("sourceURL", s.sourceURL);
+    out.fieldIfPresent("speaker", s.speaker);
+    out.field("speed", s.speed);
+    out.fieldIfPresent("speedCurve", s.speedCurve);
+    out.fieldIfPresent("splitPrior", s.splitPrior);
+    out.fieldIfPresent("stabilize", s.stabilize);
+    out.field("state", s.state);
+    out.fieldIfPresent("stem", s.stem);
+    out.field("timelineStart", s.timelineStart);
+    out.field("transitionKind", s.transitionKind);
+    out.field("transitionOutSeconds", s.transitionOutSeconds);
+    out.field("transitionParams", s.transitionParams);
+    out.fieldIfPresent("voiceOver", s.voiceOver);
+}
+
+} // namespace
+
 JSONValue JSONCoding<TimelineSegment>::encode(const TimelineSegment& s) {
-    JSONValue::Object out;
-    encodeField(out, "id", s.id);
-    encodeField(out, "sourceURL", s.sourceURL);
-    encodeField(out, "sourceStart", s.sourceStart);
-    encodeField(out, "duration", s.duration);
-    encodeField(out, "timelineStart", s.timelineStart);
-    encodeField(out, "state", s.state);
-    encodeField(out, "provenance", s.provenance);
-    encodeField(out, "label", s.label);
-    encodeField(out, "transitionOutSeconds", s.transitionOutSeconds);
-    encodeField(out, "scale", s.scale);
-    encodeField(out, "offsetX", s.offsetX);
-    encodeField(out, "offsetY", s.offsetY);
-    encodeField(out, "rotationDegrees", s.rotationDegrees);
-    encodeField(out, "opacity", s.opacity);
-    encodeField(out, "keyframes", s.keyframes);
-    encodeField(out, "speed", s.speed);
-    encodeField(out, "transitionKind", s.transitionKind);
-    encodeField(out, "transitionParams", s.transitionParams);
-    encodeFieldIfPresent(out, "audioVolume", s.audioVolume);
-    encodeField(out, "audioFadeIn", s.audioFadeIn);
-    encodeField(out, "audioFadeOut", s.audioFadeOut);
-    encodeFieldIfPresent(out, "backgroundRemoval", s.backgroundRemoval);
-    encodeFieldIfPresent(out, "linkedToMain", s.linkedToMain);
-    encodeFieldIfPresent(out, "audioMuted", s.audioMuted);
-    encodeFieldIfPresent(out, "voiceOver", s.voiceOver);
-    encodeFieldIfPresent(out, "fromFootage", s.fromFootage);
-    encodeFieldIfPresent(out, "stem", s.stem);
-    encodeFieldIfPresent(out, "soundFile", s.soundFile);
-    encodeFieldIfPresent(out, "speaker", s.speaker);
-    encodeFieldIfPresent(out, "speedCurve", s.speedCurve);
-    encodeFieldIfPresent(out, "color", s.color);
-    encodeFieldIfPresent(out, "splitPrior", s.splitPrior);
-    encodeFieldIfPresent(out, "pictureTrim", s.pictureTrim);
-    encodeFieldIfPresent(out, "insertFrame", s.insertFrame);
-    encodeFieldIfPresent(out, "stabilize", s.stabilize);
-    return out;
+    JSONObjectFields out;
+    segmentFields(out, s);
+    return std::move(out.object);
+}
+
+void JSONCoding<TimelineSegment>::write(JSONTextWriter& writer, const TimelineSegment& s) {
+    JSONTextFields out(writer);
+    segmentFields(out, s);
+    out.close();
 }
 
 Result<TimelineTrack> JSONCoding<TimelineTrack>::decode(const JSONValue& json, const JSONDecoder& decoder) {
@@ -227,25 +241,40 @@ Result<TimelineTrack> JSONCoding<TimelineTrack>::decode(const JSONValue& json, c
     return t;
 }
 
-JSONValue JSONCoding<TimelineTrack>::encode(const TimelineTrack& t) {
-    JSONValue::Object out;
-    encodeField(out, "id", t.id);
-    encodeField(out, "kind", t.kind);
-    encodeField(out, "name", t.name);
-    writeList(out, "segments", t.segments, t.unreadable);
-    encodeField(out, "isMagnetic", t.isMagnetic);
-    encodeField(out, "isMuted", t.isMuted);
-    encodeField(out, "isHidden", t.isHidden);
-    encodeField(out, "includesSourceAudio", t.includesSourceAudio);
-    encodeField(out, "volume", t.volume);
-    encodeField(out, "duckedByVoice", t.duckedByVoice);
-    encodeField(out, "isLocked", t.isLocked);
+namespace {
+
+template <typename Fields> void trackFields(Fields& out, const TimelineTrack& t) {
+    // In key byte order, as the segment's.
+    out.fieldIfPresent("duckDB", t.duckDB);
+    out.field("duckedByVoice", t.duckedByVoice);
+    out.fieldIfPresent("forward", t.forward);
+    out.field("id", t.id);
+    out.field("includesSourceAudio", t.includesSourceAudio);
+    out.field("isHidden", t.isHidden);
     if (t.isItemRow)
-        encodeField(out, "isItemRow", true);
-    encodeFieldIfPresent(out, "duckDB", t.duckDB);
-    encodeFieldIfPresent(out, "musicStyle", t.musicStyle);
-    encodeFieldIfPresent(out, "forward", t.forward);
-    return out;
+        out.field("isItemRow", true);
+    out.field("isLocked", t.isLocked);
+    out.field("isMagnetic", t.isMagnetic);
+    out.field("isMuted", t.isMuted);
+    out.field("kind", t.kind);
+    out.fieldIfPresent("musicStyle", t.musicStyle);
+    out.field("name", t.name);
+    writeList(out, "segments", t.segments, t.unreadable);
+    out.field("volume", t.volume);
+}
+
+} // namespace
+
+JSONValue JSONCoding<TimelineTrack>::encode(const TimelineTrack& t) {
+    JSONObjectFields out;
+    trackFields(out, t);
+    return std::move(out.object);
+}
+
+void JSONCoding<TimelineTrack>::write(JSONTextWriter& writer, const TimelineTrack& t) {
+    JSONTextFields out(writer);
+    trackFields(out, t);
+    out.close();
 }
 
 Result<TimelineDocument> JSONCoding<TimelineDocument>::decode(const JSONValue& json, const JSONDecoder& decoder) {
@@ -287,36 +316,51 @@ Result<TimelineDocument> JSONCoding<TimelineDocument>::decode(const JSONValue& j
     return d;
 }
 
-JSONValue JSONCoding<TimelineDocument>::encode(const TimelineDocument& d) {
-    JSONValue::Object out;
-    writeList(out, "tracks", d.tracks, d.unreadable);
-    encodeField(out, "renderSize", d.renderSize);
-    encodeField(out, "frameRate", d.frameRate);
-    encodeField(out, "frameRateIsExplicit", d.frameRateIsExplicit);
-    writeList(out, "overlays", d.overlays, d.unreadable);
-    writeList(out, "hiddenOverlayKinds", d.hiddenOverlayKinds, d.unreadable);
-    writeList(out, "markers", d.markers, d.unreadable);
-    encodeField(out, "linkOverlaysToMain", d.linkOverlaysToMain);
-    writeList(out, "effects", d.effects, d.unreadable);
-    encodeField(out, "effectsHidden", d.effectsHidden);
-    auto keptVoice = d.unreadable.values.find("voiceAudio");
-    if (d.voiceAudio.empty() && keptVoice != d.unreadable.values.end())
-        out.insert_or_assign("voiceAudio", keptVoice->second);
-    else
-        encodeField(out, "voiceAudio", d.voiceAudio);
-    encodeFieldIfPresent(out, "captionRowID", d.captionRowID);
-    if (!d.speechSpans.empty())
-        encodeField(out, "speechSpans", d.speechSpans);
-    encodeFieldIfPresent(out, "insertFrameDefault", d.insertFrameDefault);
+namespace {
+
+template <typename Fields> void documentFields(Fields& out, const TimelineDocument& d) {
+    // In key byte order, as the segment's.
+    out.fieldIfPresent("captionRowID", d.captionRowID);
     if (d.captionShift != 0)
-        encodeField(out, "captionShift", d.captionShift);
+        out.field("captionShift", d.captionShift);
+    if (!d.captionsFollowSpeech)
+        out.field("captionsFollowSpeech", false);
+    out.fieldIfPresent("cover", d.cover);
+    writeList(out, "effects", d.effects, d.unreadable);
+    out.field("effectsHidden", d.effectsHidden);
+    out.field("frameRate", d.frameRate);
+    out.field("frameRateIsExplicit", d.frameRateIsExplicit);
     const auto* keptGroups = d.unreadable.preserved("groups");
     if (!d.groups.empty() || (keptGroups && !keptGroups->empty()) || d.unreadable.values.count("groups"))
         writeList(out, "groups", d.groups, d.unreadable);
-    encodeFieldIfPresent(out, "cover", d.cover);
-    if (!d.captionsFollowSpeech)
-        encodeField(out, "captionsFollowSpeech", false);
-    return out;
+    writeList(out, "hiddenOverlayKinds", d.hiddenOverlayKinds, d.unreadable);
+    out.fieldIfPresent("insertFrameDefault", d.insertFrameDefault);
+    out.field("linkOverlaysToMain", d.linkOverlaysToMain);
+    writeList(out, "markers", d.markers, d.unreadable);
+    writeList(out, "overlays", d.overlays, d.unreadable);
+    out.field("renderSize", d.renderSize);
+    if (!d.speechSpans.empty())
+        out.field("speechSpans", d.speechSpans);
+    writeList(out, "tracks", d.tracks, d.unreadable);
+    auto keptVoice = d.unreadable.values.find("voiceAudio");
+    if (d.voiceAudio.empty() && keptVoice != d.unreadable.values.end())
+        out.raw("voiceAudio", keptVoice->second);
+    else
+        out.field("voiceAudio", d.voiceAudio);
+}
+
+} // namespace
+
+JSONValue JSONCoding<TimelineDocument>::encode(const TimelineDocument& d) {
+    JSONObjectFields out;
+    documentFields(out, d);
+    return std::move(out.object);
+}
+
+void JSONCoding<TimelineDocument>::write(JSONTextWriter& writer, const TimelineDocument& d) {
+    JSONTextFields out(writer);
+    documentFields(out, d);
+    out.close();
 }
 
 } // namespace rediv

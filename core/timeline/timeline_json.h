@@ -21,6 +21,7 @@ template <> struct JSONCoding<TimelineSegment> {
     static std::string typeName() { return "TimelineSegment"; }
     static Result<TimelineSegment> decode(const JSONValue& json, const JSONDecoder& decoder);
     static JSONValue encode(const TimelineSegment& segment);
+    static void write(JSONTextWriter& out, const TimelineSegment& segment);
 };
 
 // Unreadable when not an object or when its kind is present and bad.
@@ -28,6 +29,7 @@ template <> struct JSONCoding<TimelineTrack> {
     static std::string typeName() { return "TimelineTrack"; }
     static Result<TimelineTrack> decode(const JSONValue& json, const JSONDecoder& decoder);
     static JSONValue encode(const TimelineTrack& track);
+    static void write(JSONTextWriter& out, const TimelineTrack& track);
 };
 
 // Fails only when the value is not an object. Ends with group pruning, the
@@ -37,6 +39,7 @@ template <> struct JSONCoding<TimelineDocument> {
     static std::string typeName() { return "TimelineDocument"; }
     static Result<TimelineDocument> decode(const JSONValue& json, const JSONDecoder& decoder);
     static JSONValue encode(const TimelineDocument& document);
+    static void write(JSONTextWriter& out, const TimelineDocument& document);
 };
 
 } // namespace rediv

@@ -40,6 +40,7 @@ inline TrackKind focusGroup(TrackKind kind) {
         static std::string typeName() { return #Type; }                                                            \
         static Result<Type> decode(const JSONValue& json, const JSONDecoder&);                                     \
         static JSONValue encode(Type value) { return rawValue(value); }                                            \
+        static void write(JSONTextWriter& out, Type value) { out.string(rawValue(value)); }                        \
         static std::string describe(Type value) { return std::string(rawValue(value)); }                           \
     };
 

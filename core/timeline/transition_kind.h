@@ -56,6 +56,7 @@ template <> struct JSONCoding<TransitionKind> {
     static std::string typeName() { return "TransitionKind"; }
     static Result<TransitionKind> decode(const JSONValue& json, const JSONDecoder&);
     static JSONValue encode(TransitionKind kind) { return rawValue(kind); }
+    static void write(JSONTextWriter& out, TransitionKind kind) { out.string(rawValue(kind)); }
     static std::string describe(TransitionKind kind) { return std::string(rawValue(kind)); }
 };
 

@@ -114,6 +114,7 @@ TEST(RedivProjectFile, DamagedValuesGiveExactLinesAndSurviveASave) {
         // value of a list key is not written back, and an empty backend map
         // is not written, so those compare without their held part.
         Decoded again = decode(*writeJSON(out, {true, true}));
+        EXPECT_EQ(*ProjectRepository::encode(read.file), *writeJSON(out, {true, true}));
         RedivProjectFile expected = read.file;
         expected.unreadable.values.erase("clipPaths");
         expected.unreadable.values.erase("variants");
@@ -281,6 +282,7 @@ TEST(RedivProjectFile, FullRecordRoundTrips) {
     file.wordSets = json(R"({"use":["shop"],"recordTo":"shop"})");
     Result<std::string> text = ProjectRepository::encode(file);
     ASSERT_OK(text);
+    EXPECT_EQ(*text, *writeJSON(written(file), {true, true}));
     EXPECT_NE(text->find(R"("\/home\/ผู้ใช้\/คลิป 1.mp4")"), std::string::npos) << *text;
     Decoded read = decode(*text);
     EXPECT_TRUE(read.issues.empty());

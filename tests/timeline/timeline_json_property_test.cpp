@@ -160,6 +160,25 @@ TEST(TimelineJSONProperty, RoundTripsAndWritesByteStable) {
     }
 }
 
+// Saving writes records straight into text; that text is the one the
+// document's value would give, byte for byte, in every write form.
+TEST(TimelineJSONProperty, WritingStraightToTextMatchesTheValue) {
+    Generator generator(20261218);
+    const JSONWriteOptions options[] = {{true, false}, {false, false}, {true, true}};
+    for (int i = 0; i < 150; ++i) {
+        SCOPED_TRACE(i);
+        const TimelineDocument d = generator.document();
+        const JSONValue value = JSONCoding<TimelineDocument>::encode(d);
+        for (const JSONWriteOptions& option : options) {
+            Result<std::string> expected = writeJSON(value, option);
+            ASSERT_OK(expected);
+            Result<std::string> streamed = encodeJSONText(d, option);
+            ASSERT_OK(streamed);
+            EXPECT_EQ(*streamed, *expected);
+        }
+    }
+}
+
 TEST(TimelineJSONProperty, NonFiniteNumbersFailTheWrite) {
     Generator generator(7);
     const double bad[] = {std::nan(""), std::numeric_limits<double>::infinity(),

@@ -10,7 +10,7 @@ MASTER = "ruzar-clean-cut/master_truepeak.py"
 class MasterTruePeak(KitTestCase):
     def test_pink_noise_is_mastered_in_place(self):
         clip = self.path("pink.mp4")
-        self.ffmpeg("-f", "lavfi", "-i", "anoisesrc=color=pink:amplitude=0.05:duration=4:sample_rate=44100",
+        self.ffmpeg("-f", "lavfi", "-i", "anoisesrc=color=pink:amplitude=0.05:duration=4:sample_rate=44100:seed=7",
                     "-f", "lavfi", "-i", "color=c=black:s=32x32:d=4", "-shortest", "-c:v", "libx264",
                     "-c:a", "aac", clip)
         status, answer, out = self.house(MASTER, clip, "-o", clip)

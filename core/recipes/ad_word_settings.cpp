@@ -22,11 +22,10 @@ Result<AdWordSettings> JSONCoding<AdWordSettings>::decode(const JSONValue& json,
 }
 
 JSONValue JSONCoding<AdWordSettings>::encode(const AdWordSettings& s) {
-    using RecipeJSON::put;
     JSONValue::Object out;
-    put(out, "enabled", s.enabled);
-    put(out, "product", s.product);
-    put(out, "platformRules", s.platformRules);
+    encodeField(out, "enabled", s.enabled);
+    encodeField(out, "product", s.product);
+    encodeField(out, "platformRules", s.platformRules);
     return out;
 }
 

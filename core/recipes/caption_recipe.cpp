@@ -60,24 +60,23 @@ Result<CaptionRecipe> JSONCoding<CaptionRecipe>::decode(const JSONValue& json, c
 }
 
 JSONValue JSONCoding<CaptionRecipe>::encode(const CaptionRecipe& c) {
-    using RecipeJSON::put;
     JSONValue::Object out;
-    put(out, "enabled", c.enabled);
-    put(out, "wordsPerGroup", c.wordsPerGroup);
-    put(out, "karaoke", c.karaoke);
-    put(out, "fillColor", c.fillColor);
-    put(out, "outlineColor", c.outlineColor);
-    put(out, "highlightColor", c.highlightColor);
-    put(out, "fontPct", c.fontPct);
-    put(out, "fontName", c.fontName);
-    put(out, "outline", c.outline);
-    put(out, "shadow", c.shadow);
-    put(out, "verticalPct", c.verticalPct);
-    put(out, "maxWidthPct", c.maxWidthPct);
-    put(out, "bilingual", c.bilingual);
-    put(out, "englishFontName", c.englishFontName);
-    put(out, "wordGrow", c.wordGrow);
-    put(out, "wordGrowScale", c.wordGrowScale);
+    encodeField(out, "enabled", c.enabled);
+    encodeField(out, "wordsPerGroup", c.wordsPerGroup);
+    encodeField(out, "karaoke", c.karaoke);
+    encodeField(out, "fillColor", c.fillColor);
+    encodeField(out, "outlineColor", c.outlineColor);
+    encodeField(out, "highlightColor", c.highlightColor);
+    encodeField(out, "fontPct", c.fontPct);
+    encodeField(out, "fontName", c.fontName);
+    encodeField(out, "outline", c.outline);
+    encodeField(out, "shadow", c.shadow);
+    encodeField(out, "verticalPct", c.verticalPct);
+    encodeField(out, "maxWidthPct", c.maxWidthPct);
+    encodeField(out, "bilingual", c.bilingual);
+    encodeField(out, "englishFontName", c.englishFontName);
+    encodeField(out, "wordGrow", c.wordGrow);
+    encodeField(out, "wordGrowScale", c.wordGrowScale);
     return out;
 }
 

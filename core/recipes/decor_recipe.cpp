@@ -115,8 +115,6 @@ std::optional<std::vector<PanelScene::Kind>> DecorRecipe::panelSceneKinds() cons
 // JSON forms.
 
 using RecipeJSON::lenient;
-using RecipeJSON::put;
-using RecipeJSON::putIfPresent;
 
 Result<TransitionPlan> JSONCoding<TransitionPlan>::decode(const JSONValue& json, const JSONDecoder& decoder) {
     if (!json.isObject())
@@ -135,9 +133,9 @@ Result<TransitionPlan> JSONCoding<TransitionPlan>::decode(const JSONValue& json,
 
 JSONValue JSONCoding<TransitionPlan>::encode(const TransitionPlan& plan) {
     JSONValue::Object out;
-    put(out, "mode", plan.mode);
-    put(out, "allowed", plan.allowed);
-    putIfPresent(out, "seconds", plan.seconds);
+    encodeField(out, "mode", plan.mode);
+    encodeField(out, "allowed", plan.allowed);
+    encodeFieldIfPresent(out, "seconds", plan.seconds);
     return out;
 }
 
@@ -152,8 +150,8 @@ Result<SFXPlan> JSONCoding<SFXPlan>::decode(const JSONValue& json, const JSONDec
 
 JSONValue JSONCoding<SFXPlan>::encode(const SFXPlan& plan) {
     JSONValue::Object out;
-    put(out, "mode", plan.mode);
-    putIfPresent(out, "perTenSeconds", plan.perTenSeconds);
+    encodeField(out, "mode", plan.mode);
+    encodeFieldIfPresent(out, "perTenSeconds", plan.perTenSeconds);
     return out;
 }
 
@@ -171,11 +169,11 @@ Result<TitlePlan> JSONCoding<TitlePlan>::decode(const JSONValue& json, const JSO
 
 JSONValue JSONCoding<TitlePlan>::encode(const TitlePlan& plan) {
     JSONValue::Object out;
-    put(out, "fontName", plan.fontName);
-    putIfPresent(out, "style", plan.style);
-    putIfPresent(out, "fillHex", plan.fillHex);
-    putIfPresent(out, "accentHex", plan.accentHex);
-    putIfPresent(out, "positionPct", plan.positionPct);
+    encodeField(out, "fontName", plan.fontName);
+    encodeFieldIfPresent(out, "style", plan.style);
+    encodeFieldIfPresent(out, "fillHex", plan.fillHex);
+    encodeFieldIfPresent(out, "accentHex", plan.accentHex);
+    encodeFieldIfPresent(out, "positionPct", plan.positionPct);
     return out;
 }
 
@@ -190,8 +188,8 @@ Result<HookPlan> JSONCoding<HookPlan>::decode(const JSONValue& json, const JSOND
 
 JSONValue JSONCoding<HookPlan>::encode(const HookPlan& plan) {
     JSONValue::Object out;
-    put(out, "kind", plan.kind);
-    putIfPresent(out, "seconds", plan.seconds);
+    encodeField(out, "kind", plan.kind);
+    encodeFieldIfPresent(out, "seconds", plan.seconds);
     return out;
 }
 
@@ -208,10 +206,10 @@ Result<OverlayPlan> JSONCoding<OverlayPlan>::decode(const JSONValue& json, const
 
 JSONValue JSONCoding<OverlayPlan>::encode(const OverlayPlan& plan) {
     JSONValue::Object out;
-    put(out, "floatingImages", plan.floatingImages);
-    put(out, "numberedList", plan.numberedList);
-    put(out, "evidenceCards", plan.evidenceCards);
-    put(out, "letterbox", plan.letterbox);
+    encodeField(out, "floatingImages", plan.floatingImages);
+    encodeField(out, "numberedList", plan.numberedList);
+    encodeField(out, "evidenceCards", plan.evidenceCards);
+    encodeField(out, "letterbox", plan.letterbox);
     return out;
 }
 
@@ -236,17 +234,17 @@ Result<DecorRecipe> JSONCoding<DecorRecipe>::decode(const JSONValue& json, const
 
 JSONValue JSONCoding<DecorRecipe>::encode(const DecorRecipe& decor) {
     JSONValue::Object out;
-    put(out, "transitions", decor.transitions);
-    put(out, "sfx", decor.sfx);
-    put(out, "titles", decor.titles);
-    put(out, "hook", decor.hook);
-    put(out, "overlays", decor.overlays);
-    putIfPresent(out, "punchIn", decor.punchIn);
-    putIfPresent(out, "templateID", decor.templateID);
-    putIfPresent(out, "topPanel", decor.topPanel);
-    putIfPresent(out, "panelDesign", decor.panelDesign);
-    putIfPresent(out, "panelCustom", decor.panelCustom);
-    putIfPresent(out, "panelKinds", decor.panelKinds);
+    encodeField(out, "transitions", decor.transitions);
+    encodeField(out, "sfx", decor.sfx);
+    encodeField(out, "titles", decor.titles);
+    encodeField(out, "hook", decor.hook);
+    encodeField(out, "overlays", decor.overlays);
+    encodeFieldIfPresent(out, "punchIn", decor.punchIn);
+    encodeFieldIfPresent(out, "templateID", decor.templateID);
+    encodeFieldIfPresent(out, "topPanel", decor.topPanel);
+    encodeFieldIfPresent(out, "panelDesign", decor.panelDesign);
+    encodeFieldIfPresent(out, "panelCustom", decor.panelCustom);
+    encodeFieldIfPresent(out, "panelKinds", decor.panelKinds);
     return out;
 }
 

@@ -36,10 +36,10 @@ Result<MusicRecipe> JSONCoding<MusicRecipe>::decode(const JSONValue& json, const
 JSONValue JSONCoding<MusicRecipe>::encode(const MusicRecipe& m) {
     using namespace RecipeJSON;
     JSONValue::Object out;
-    put(out, "enabled", m.enabled);
-    put(out, "mood", m.mood);
-    put(out, "duckDB", m.duckDB);
-    putIfPresent(out, "trackPath", m.trackPath);
+    encodeField(out, "enabled", m.enabled);
+    encodeField(out, "mood", m.mood);
+    encodeField(out, "duckDB", m.duckDB);
+    encodeFieldIfPresent(out, "trackPath", m.trackPath);
     return out;
 }
 

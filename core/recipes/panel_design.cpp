@@ -67,21 +67,21 @@ Result<PanelDesign> JSONCoding<PanelDesign>::decode(const JSONValue& json, const
 JSONValue JSONCoding<PanelDesign>::encode(const PanelDesign& d) {
     using namespace RecipeJSON;
     JSONValue::Object out;
-    put(out, "id", d.id);
-    put(out, "name", d.name);
-    put(out, "panelHex", d.panelHex);
-    put(out, "inkHex", d.inkHex);
-    put(out, "mutedHex", d.mutedHex);
-    put(out, "accentHex", d.accentHex);
-    put(out, "accent2Hex", d.accent2Hex);
-    put(out, "cardHex", d.cardHex);
-    put(out, "font", d.font);
-    putIfPresent(out, "onAccentHex", d.onAccentHex);
-    putIfPresent(out, "corner", d.corner);
-    putIfPresent(out, "flat", d.flat);
-    putIfPresent(out, "kinds", d.kinds);
-    putIfPresent(out, "note", d.note);
-    putIfPresent(out, "source", d.source);
+    encodeField(out, "id", d.id);
+    encodeField(out, "name", d.name);
+    encodeField(out, "panelHex", d.panelHex);
+    encodeField(out, "inkHex", d.inkHex);
+    encodeField(out, "mutedHex", d.mutedHex);
+    encodeField(out, "accentHex", d.accentHex);
+    encodeField(out, "accent2Hex", d.accent2Hex);
+    encodeField(out, "cardHex", d.cardHex);
+    encodeField(out, "font", d.font);
+    encodeFieldIfPresent(out, "onAccentHex", d.onAccentHex);
+    encodeFieldIfPresent(out, "corner", d.corner);
+    encodeFieldIfPresent(out, "flat", d.flat);
+    encodeFieldIfPresent(out, "kinds", d.kinds);
+    encodeFieldIfPresent(out, "note", d.note);
+    encodeFieldIfPresent(out, "source", d.source);
     return out;
 }
 

@@ -38,13 +38,4 @@ void lenient(const JSONValue& object, std::string_view key, T& field, const T& f
     field = read ? std::move(*read) : fallback;
 }
 
-template <JSONCodable T> void put(JSONValue::Object& out, std::string_view key, const T& value) {
-    out.insert_or_assign(std::string(key), JSONCoding<T>::encode(value));
-}
-
-template <JSONCodable T> void putIfPresent(JSONValue::Object& out, std::string_view key, const std::optional<T>& value) {
-    if (value)
-        put(out, key, *value);
-}
-
 } // namespace rediv::RecipeJSON
